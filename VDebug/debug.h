@@ -1,0 +1,158 @@
+// VDebug: levelled log streams.
+//
+// A log stream is a numbered slot of a process-wide registry of 50 sinks (slot 0 on standard
+// output, slot 1 on standard error, slots 2..49 on log files). A VDebug value is one log
+// statement: it is built for a stream id and a level, takes items with operator<<, and writes
+// the whole line with one formatted write and a flush at endl:
+//
+//     VDebug(TR_LOG, VDebug::DBG1) << "PID: " << getpid() << endl;
+//
+// Whether a statement writes is settled when it is built, inline at the log site: a statement
+// whose level is above its sink's level is a copy of VDebug::_inactive and does nothing at all.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstdio>
+
+class VMutex;
+class VSemaphore;
+
+class VDebug
+{
+public:
+    enum debug_level_t {
+        SYSTEM = -1,
+        ERROR = 0,
+        WARNING = 1,
+        NOTICE = 2,
+        DBG1 = 3,
+        DBG2 = 4,
+        DBG3 = 5,
+        THE_LAST_DEBUG_LEVEL_SHOULD_NOT_BE_USED = 6
+    };
+
+    // A stream id: the slot number in _sinkList (0..49).
+    class StreamId
+    {
+    public:
+        constexpr StreamId(int id = 1) : id(id) {}
+        constexpr operator int() const { return id; }
+
+    private:
+        int id;
+    };
+
+    // The sink behind a stream: an open stdio stream with a level, a display name and the
+    // fields of an optional size-based rotation.
+    class VDebugSink
+    {
+    public:
+        VDebugSink(FILE* stream, debug_level_t level, QByteArray name);
+        // A placeholder left in a freed slot.
+        VDebugSink();
+        ~VDebugSink();
+
+        void closeSink();
+        FILE* getFStream() const { return fileStream; }
+        qint64 getLogSize() const;
+
+        // Runs after every written line; returns at once while rotation is off.
+        void reportFlushed()
+        {
+            if (!rotatable || rotationSize == 0)
+                return;
+        }
+
+        debug_level_t level;
+        FILE* fileStream;
+        QByteArray streamName;
+        QByteArray logFilePath;
+        bool rotatable;
+        qint64 rotationSize;
+        QFile logFile;
+        VSemaphore* rotationSemaphore;
+        bool isFree;
+        VMutex* rotationMutex;
+    };
+
+    enum { MAX_STREAMS = 50 };
+
+    // --- The registry ---
+    static VDebugSink* _sinkList[MAX_STREAMS];
+    static int _nextSink;
+    static const StreamId STDOUT;
+    static const StreamId STDERR;
+
+    static VDebugSink* createSink(FILE* stream, debug_level_t level, QByteArray name);
+    static VDebugSink* createSink(const char* path, debug_level_t level, QByteArray name);
+    static StreamId registerStream(const QByteArray& name, const char* path);
+    static void unregisterStream(StreamId id);
+    static void setDebugLevel(StreamId id, int level);
+
+    // --- Statements ---
+    static const VDebug _inactive;
+    static const char* _debugLevelStrings[8];
+    static const char* _timestampFormat;
+    static const char* const _TIMESTAMP_FORMAT_WITHOUT_MILLISECONDS;
+    static const char* const _TIMESTAMP_FORMAT_WITH_MILLISECONDS;
+    static bool _printProcessIdAndThreadId;
+
+    VDebug(StreamId id, debug_level_t level)
+    {
+        VDebugSink* target = _sinkList[id];
+        if (!target)
+            target = _sinkList[1];
+        if (target->level >= level) {
+            sink = target;
+            this->level = level;
+            needHeader = true;
+            autoSpace = true;
+            enabled = true;
+            hexMode = false;
+        } else {
+            *this = _inactive;
+        }
+    }
+
+    VDebug& operator<<(const char* text) { return enabled ? appendText(text) : *this; }
+    VDebug& operator<<(const QString& text) { return enabled ? appendText(text) : *this; }
+    VDebug& operator<<(const QByteArray& bytes) { return enabled ? appendBytes(bytes) : *this; }
+    VDebug& operator<<(int value) { return enabled ? appendSigned(value) : *this; }
+    VDebug& operator<<(unsigned int value) { return enabled ? appendUnsigned(value) : *this; }
+    VDebug& operator<<(quint64 value) { return enabled ? appendUnsigned(value) : *this; }
+    VDebug& operator<<(VDebug& (*manipulator)(VDebug&)) { return manipulator(*this); }
+
+    // Integer items are written as "0x" and lower-case hexadecimal digits while this is on.
+    void setHexMode(bool on) { hexMode = on; }
+
+    // Appends the line header when one is due.
+    void printNewLineHeader();
+    // Writes the line built so far with one formatted write and a flush.
+    void flush();
+
+private:
+    struct InactiveTag {
+    };
+    explicit VDebug(InactiveTag);
+
+    VDebug& appendText(const char* text);
+    VDebug& appendText(const QString& text);
+    VDebug& appendBytes(const QByteArray& bytes);
+    VDebug& appendSigned(int value);
+    VDebug& appendUnsigned(quint64 value);
+    void appendNumber(quint64 magnitude, bool negative);
+    void endItem();
+
+    VDebugSink* sink;
+    debug_level_t level;
+    bool needHeader;
+    bool autoSpace;
+    QByteArray lineBuffer;
+    bool enabled;
+    bool hexMode;
+};
+
+// Ends a statement: writes its line.
+VDebug& endl(VDebug& statement);

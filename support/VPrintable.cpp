@@ -1,0 +1,3 @@
+#include "support/VPrintable.h"
+
+VPrintable::~VPrintable() = default;
