@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -117,7 +116,7 @@ private:
             throw SyntaxError{"unterminated section name"};
         if (!isBlankOrComment(content.substr(end + 1)))
             throw SyntaxError{"unexpected text after a section name"};
-        report(trimmed(content.substr(1, end - 1)), std::nullopt, VORL_INI_PARSER_SECTION);
+        report(trimmed(content.substr(1, end - 1)), nullptr, VORL_INI_PARSER_SECTION);
     }
 
     void parseEntry(const std::string& line)
@@ -129,13 +128,16 @@ private:
             throw SyntaxError{"missing key before '='"};
         if (key.find_first_of("\";[]") != std::string::npos)
             throw SyntaxError{"unexpected character in a key"};
-        if (equals == std::string::npos)
-            report(key, std::nullopt, VORL_INI_PARSER_ENTRY);
-        else
-            report(key, parseValue(line.substr(equals + 1)), VORL_INI_PARSER_ENTRY);
+        if (equals == std::string::npos) {
+            report(key, nullptr, VORL_INI_PARSER_ENTRY);
+            return;
+        }
+        const std::string value = parseValue(line.substr(equals + 1));
+        report(key, &value, VORL_INI_PARSER_ENTRY);
     }
 
-    void report(const std::string& first, const std::optional<std::string>& second, int kind)
+    // The second operand is NULL when the event carries none.
+    void report(const std::string& first, const std::string* second, int kind)
     {
         vorl_value key = stringValue(first);
         if (!second) {
