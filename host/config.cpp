@@ -40,8 +40,7 @@ void free_config_value(void* stored)
 
 bool hasAcceptedPrefix(const char* key, size_t length)
 {
-    for (size_t index = 0; index < vorl_config_key_prefix_count; ++index) {
-        const char* prefix = vorl_config_key_prefixes[index];
+    for (const char* prefix : config_key_prefixes) {
         const size_t prefixLength = strlen(prefix);
         if (length >= prefixLength && memcmp(key, prefix, prefixLength) == 0)
             return true;
@@ -98,8 +97,7 @@ int build_tables()
     if (!reload_hash_built) {
         if (_vorl_hash_init(&reload_hash, 0, nullptr, nullptr, 1) == -1)
             return -1;
-        for (size_t index = 0; index < reload_allowed_directive_count; ++index) {
-            const char* name = reload_allowed_directives[index];
+        for (const char* name : reload_allowed_directives) {
             vorl_hash_add_empty_element(&reload_hash, name,
                                         static_cast<unsigned int>(strlen(name)));
         }

@@ -1,7 +1,6 @@
 // The directive getters.
 #include "host/getters.h"
 
-#include "host/config.h"
 #include "host/directive_lookup.h"
 
 #include <cstdlib>
@@ -23,14 +22,6 @@ std::optional<int> number(const char* name)
 } // namespace
 
 extern "C" {
-
-const char* vorl_directive_text(const char* name)
-{
-    vorl_value value;
-    if (vorl_config_get_entry(name, static_cast<uint32_t>(strlen(name) + 1), &value) != 0)
-        return nullptr;
-    return value.value.str.val;
-}
 
 const char* vorl_get_user_name(void)
 {
