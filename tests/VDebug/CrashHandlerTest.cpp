@@ -57,12 +57,24 @@ CrashLog readCrashLog(const std::string& path)
     return log;
 }
 
-// The lines that a crash by sig of process pid writes on a stream named streamName (empty for the
-// standard streams), around the frame lines actually written.
+// The start of a line header on a stream named streamName (empty for the standard streams).
+std::string headerOpening(const std::string& streamName)
+{
+    return "[" + (streamName.empty() ? "" : streamName + " ") + "<TS> ";
+}
+
+// A frame line: the header, then the frame's text as backtrace_symbols() gives it.
+std::string framePattern(const std::string& streamName)
+{
+    return "\\" + headerOpening(streamName) + R"(SYSTEM\] .*\[0x[0-9a-f]+\] )";
+}
+
+// The lines that a crash by sig of process pid writes on a stream named streamName, around the
+// frame lines actually written.
 std::vector<std::string> expectedLines(const std::string& streamName, int sig, pid_t pid,
                                        const std::vector<std::string>& frames, bool withNotice)
 {
-    const std::string opening = "[" + (streamName.empty() ? "" : streamName + " ") + "<TS> ";
+    const std::string opening = headerOpening(streamName);
     const std::string location = "[ VDebug/debug : ";
     std::vector<std::string> lines = {
         opening + "ERROR] " + location + "341 ( sig_handler ) ] Got SIG " + std::to_string(sig) +
@@ -76,9 +88,6 @@ std::vector<std::string> expectedLines(const std::string& streamName, int sig, p
                         "345 ( sig_handler ) ] calling original crash handler... ");
     return lines;
 }
-
-// A frame line: the header, then the frame's text as backtrace_symbols() gives it.
-const char* const FRAME_LINE = R"(\[Crash <TS> SYSTEM\] .*\[0x[0-9a-f]+\] )";
 
 class CrashHandler : public testing::Test
 {
@@ -121,10 +130,10 @@ TEST_P(CrashCases, LogsTheCrashWithTheTwentyInnermostFramesAndHandsTheSignalOn)
 
     const CrashLog log = readCrashLog(dir.file("crash.log"));
     EXPECT_EQ(log.lines, expectedLines("Crash", c.signal, child, log.frames, c.withNotice));
-    EXPECT_THAT(log.frames, Each(MatchesRegex(FRAME_LINE)));
+    EXPECT_THAT(log.frames, Each(MatchesRegex(framePattern("Crash"))));
     // The innermost frames: first vPrintTrace's own, last those of the deep call chain.
     ASSERT_EQ(log.frames.size(), TRACE_DEPTH);
-    EXPECT_THAT(log.frames.front(), HasSubstr("vPrintTrace"));
+    EXPECT_THAT(log.frames[BACKTRACE_INTERCEPTOR_FRAMES], HasSubstr("vPrintTrace"));
     EXPECT_THAT(std::vector<std::string>(log.frames.end() - 10, log.frames.end()),
                 Each(HasSubstr("callAtDepth")));
 }
@@ -187,7 +196,7 @@ TEST_F(CrashHandler, StreamWithoutSinkWritesOnStandardError)
 
     const CrashLog log = readCrashLog(errors);
     EXPECT_EQ(log.lines, expectedLines("", SIGSEGV, child, log.frames, false));
-    EXPECT_THAT(log.frames, Each(MatchesRegex(R"(\[<TS> SYSTEM\] .*\[0x[0-9a-f]+\] )")));
+    EXPECT_THAT(log.frames, Each(MatchesRegex(framePattern(""))));
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "tests/common/LogText.h"
 #include "tests/common/TempDir.h"
 
-#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -49,16 +48,6 @@ std::string readUntil(int fd, const std::string& marker)
     return text;
 }
 
-// The frame lines of a back trace: those between the two banners.
-std::vector<std::string> framesBetweenBanners(const std::vector<std::string>& lines)
-{
-    const auto opening = std::find(lines.begin(), lines.end(), OPENING_BANNER);
-    const auto closing = std::find(lines.begin(), lines.end(), CLOSING_BANNER);
-    if (opening == lines.end() || closing < opening)
-        return {};
-    return std::vector<std::string>(opening + 1, closing);
-}
-
 TEST(PrintBacktrace, WritesTheTenInnermostFramesBetweenBanners)
 {
     TempDir dir;
@@ -70,14 +59,14 @@ TEST(PrintBacktrace, WritesTheTenInnermostFramesBetweenBanners)
 
     const std::string text = readFile(errors);
     const std::vector<std::string> lines = splitLines(text);
-    const std::vector<std::string> frames = framesBetweenBanners(lines);
-    ASSERT_EQ(frames.size(), TRACE_DEPTH);
-    EXPECT_EQ(lines.size(), TRACE_DEPTH + 2);
+    ASSERT_EQ(lines.size(), TRACE_DEPTH + 2) << text;
     EXPECT_EQ(lines.front(), OPENING_BANNER);
     EXPECT_TRUE(endsWith(text, std::string(CLOSING_BANNER) + "\n"));
-    EXPECT_THAT(frames.front(), HasSubstr("print_backtrace"));
-    EXPECT_THAT(std::vector<std::string>(frames.begin() + 1, frames.end()),
-                Each(HasSubstr("callAtDepth")));
+    const std::vector<std::string> frames(lines.begin() + 1, lines.end() - 1);
+    EXPECT_THAT(frames[BACKTRACE_INTERCEPTOR_FRAMES], HasSubstr("print_backtrace"));
+    EXPECT_THAT(
+        std::vector<std::string>(frames.begin() + BACKTRACE_INTERCEPTOR_FRAMES + 1, frames.end()),
+        Each(HasSubstr("callAtDepth")));
 }
 
 void writePastFileSizeLimit(const std::string& path)
@@ -129,7 +118,7 @@ TEST_P(SegvHandler, ReportsTheFaultAndWaitsForADebugger)
               "Segmentation Fault in " + std::to_string(child) + ", waiting for debugger");
     EXPECT_EQ(lines[1], OPENING_BANNER);
     EXPECT_EQ(lines.back(), CLOSING_BANNER);
-    EXPECT_THAT(lines[2], HasSubstr("print_backtrace"));
+    EXPECT_THAT(lines[2 + BACKTRACE_INTERCEPTOR_FRAMES], HasSubstr("print_backtrace"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
