@@ -110,6 +110,12 @@ struct CrashCase {
     std::string expectedEnd;
 };
 
+// Names the case in test output.
+void PrintTo(const CrashCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CrashCases : public CrashHandler, public testing::WithParamInterface<CrashCase>
 {
 };

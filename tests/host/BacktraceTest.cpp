@@ -85,6 +85,12 @@ struct FaultCase {
     void (*fault)(const std::string& scratchFile);
 };
 
+// Names the case in test output.
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SegvHandler : public testing::TestWithParam<FaultCase>
 {
 };
