@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole check on a fresh Debian 12 machine: installs what is missing, builds with warnings as
 # errors, checks the formatting, runs the suite, then builds and runs it again under
-# AddressSanitizer + UndefinedBehaviorSanitizer.
+# AddressSanitizer + UndefinedBehaviorSanitizer, runs the unit tests under valgrind memcheck and
+# gives every fuzz target a bounded run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,3 +17,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # The unit tests once more under valgrind memcheck: no invalid access, no definite leak.
 ctest --test-dir build -T memcheck -L unit -j"$jobs" --output-on-failure
+
+# Every fuzz target for about a minute, all in parallel (scripts/fuzz.sh SECONDS runs them longer).
+scripts/fuzz.sh 60

@@ -1,44 +1,13 @@
 // A log statement fed arbitrary items. The input is a level byte and then a sequence of
 // opcodes, each naming an item kind, followed by that item's bytes.
 #include "VDebug/debug.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace
 {
-
-class Input
-{
-public:
-    Input(const uint8_t* data, size_t size) : data(data), size(size) {}
-
-    bool empty() const { return offset >= size; }
-    uint8_t byte() { return empty() ? 0 : data[offset++]; }
-
-    template <typename T> T number()
-    {
-        T value = 0;
-        const size_t n = std::min(sizeof(T), size - offset);
-        memcpy(&value, data + offset, n);
-        offset += n;
-        return value;
-    }
-
-    QByteArray bytes()
-    {
-        const size_t n = std::min<size_t>(byte(), size - offset);
-        QByteArray result(reinterpret_cast<const char*>(data + offset), static_cast<int>(n));
-        offset += n;
-        return result;
-    }
-
-private:
-    const uint8_t* data;
-    size_t size;
-    size_t offset = 0;
-};
 
 VDebug::StreamId fuzzStream()
 {
@@ -54,7 +23,7 @@ VDebug::StreamId fuzzStream()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Input input(data, size);
+    FuzzInput input(data, size);
     const int level = input.byte() % 8 - 1;
     VDebug statement(fuzzStream(), static_cast<VDebug::debug_level_t>(level));
     while (!input.empty()) {
