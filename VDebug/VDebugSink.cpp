@@ -2,12 +2,15 @@
 #include "VDebug/debug.h"
 
 #include "support/VMutex.h"
+#include "support/VSemaphore.h"
 
-namespace {
+namespace
+{
 
 // A placeholder holds no stream; no statement level reaches below SYSTEM, so a statement that
 // ends up on one stays quiet instead of writing to a stream that is gone.
-const VDebug::debug_level_t placeholderLevel = static_cast<VDebug::debug_level_t>(VDebug::SYSTEM - 1);
+const VDebug::debug_level_t placeholderLevel =
+    static_cast<VDebug::debug_level_t>(VDebug::SYSTEM - 1);
 
 } // namespace
 
@@ -33,6 +36,10 @@ void VDebug::VDebugSink::closeSink()
     if (fileStream) {
         fclose(fileStream);
         fileStream = nullptr;
+    }
+    if (rotationSemaphore) {
+        delete rotationSemaphore;
+        rotationSemaphore = nullptr;
     }
     if (rotationMutex) {
         delete rotationMutex;
