@@ -219,3 +219,13 @@ void VSemaphoreImpl::remove()
     semctl(semId, 0, IPC_RMID);
     semId = -1;
 }
+
+unsigned int VSemaphoreImpl::getMaxCount() const
+{
+    return maxCount;
+}
+
+bool VSemaphoreImpl::isOk() const
+{
+    return ok;
+}

@@ -25,8 +25,8 @@ public:
     int getCurrentCount();
     // Removes the kernel semaphore set.
     void remove();
-    unsigned int getMaxCount() const { return maxCount; }
-    bool isOk() const { return ok; }
+    unsigned int getMaxCount() const;
+    bool isOk() const;
 
 protected:
     void initialize(const char* name, unsigned int mode);
