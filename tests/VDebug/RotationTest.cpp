@@ -7,8 +7,8 @@
 #include "tests/common/LogText.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <filesystem>
-#include <regex>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -55,12 +55,12 @@ TEST_F(RotationTest, CopyNameKeepsEveryDotAfterTheTimeStamp)
     struct Case {
         std::string logName;
         std::string semaphoreKey;
-        std::regex copyName;
+        const char* copyName;
     };
     const Case cases[] = {
-        {"a.log", "vsemfile_a_rotationSem", std::regex(R"(a_\d{6}_\d{6}\.log)")},
-        {"a.b.log", "vsemfile_a_rotationSem", std::regex(R"(a_\d{6}_\d{6}\.b\.log)")},
-        {"b", "vsemfile_b_rotationSem", std::regex(R"(b_\d{6}_\d{6}\.)")},
+        {"a.log", "vsemfile_a_rotationSem", R"(a_\d{6}_\d{6}\.log)"},
+        {"a.b.log", "vsemfile_a_rotationSem", R"(a_\d{6}_\d{6}\.b\.log)"},
+        {"b", "vsemfile_b_rotationSem", R"(b_\d{6}_\d{6}\.)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logName);
@@ -69,7 +69,8 @@ TEST_F(RotationTest, CopyNameKeepsEveryDotAfterTheTimeStamp)
         EXPECT_TRUE(sink(id).rotateLogFile());
         const std::vector<std::string> rotated = copies(c.logName);
         ASSERT_EQ(1u, rotated.size());
-        EXPECT_TRUE(std::regex_match(rotated[0], c.copyName)) << rotated[0];
+        const QRegularExpression copyName(QRegularExpression::anchoredPattern(c.copyName));
+        EXPECT_TRUE(copyName.match(QString::fromStdString(rotated[0])).hasMatch()) << rotated[0];
         EXPECT_TRUE(fs::exists(semaphores.file(c.semaphoreKey)));
         VDebug::unregisterStream(id);
         fs::remove(logs.file(c.logName));

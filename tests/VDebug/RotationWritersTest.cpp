@@ -6,8 +6,8 @@
 #include "tests/common/ChildProcess.h"
 #include "tests/common/LogText.h"
 
+#include <QRegularExpression>
 #include <map>
-#include <regex>
 #include <unistd.h>
 
 TEST_F(RotationTest, SeveralWritersLoseLinesOnlyBetweenCopyAndTruncation)
@@ -39,17 +39,19 @@ TEST_F(RotationTest, SeveralWritersLoseLinesOnlyBetweenCopyAndTruncation)
         int line;
     };
     std::map<int, std::vector<Seen>> seen;
-    const std::regex wellFormed("\\[t <TS> ERROR\\] (\\d) (\\d+) " + padding + " ");
+    const QRegularExpression wellFormed(QRegularExpression::anchoredPattern(
+        QString::fromStdString("\\[t <TS> ERROR\\] (\\d) (\\d+) " + padding + " ")));
     for (size_t f = 0; f < files.size(); ++f) {
         const std::vector<std::string> lines = splitLines(readLog(logs.file(files[f])));
         for (size_t n = 0; n < lines.size(); ++n) {
-            std::smatch match;
-            if (!std::regex_match(lines[n], match, wellFormed)) {
+            const QRegularExpressionMatch match =
+                wellFormed.match(QString::fromStdString(lines[n]));
+            if (!match.hasMatch()) {
                 // A copy may end in a line that was being written while it was read.
                 EXPECT_TRUE(f + 1 < files.size() && n + 1 == lines.size()) << lines[n];
                 continue;
             }
-            seen[std::stoi(match[1])].push_back({f, std::stoi(match[2])});
+            seen[match.captured(1).toInt()].push_back({f, match.captured(2).toInt()});
         }
     }
 
