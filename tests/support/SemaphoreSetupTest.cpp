@@ -13,6 +13,25 @@
 
 namespace fs = std::filesystem;
 
+namespace
+{
+
+// Plants the link <dir>/<name> -> <dir>/target, where the target holds "keep" or does not exist.
+void plantLink(const SemaphoreDir& dir, const std::string& name, bool targetExists)
+{
+    if (targetExists)
+        writeFile(dir.file("target"), "keep");
+    fs::create_symlink(dir.file("target"), dir.file(name));
+}
+
+void expectTargetUntouched(const SemaphoreDir& dir, bool targetExists)
+{
+    EXPECT_EQ(targetExists, fs::exists(dir.file("target")));
+    EXPECT_EQ(targetExists ? "keep" : "", readFile(dir.file("target")));
+}
+
+} // namespace
+
 TEST(SemaphoreSetup, SecondConstructionInAnotherProcessAttachesAndLeavesTheValue)
 {
     SemaphoreDir dir;
@@ -36,9 +55,7 @@ TEST(SemaphoreSetup, LinkPlantedAtTheKeyPathIsRefused)
     for (const bool targetExists : {true, false}) {
         SCOPED_TRACE(targetExists);
         SemaphoreDir dir;
-        if (targetExists)
-            writeFile(dir.file("target"), "keep");
-        fs::create_symlink(dir.file("target"), dir.file("vsemfile_x"));
+        plantLink(dir, "vsemfile_x", targetExists);
         StderrCapture err;
 
         VSemaphore semaphore(1, "x");
@@ -47,8 +64,7 @@ TEST(SemaphoreSetup, LinkPlantedAtTheKeyPathIsRefused)
         EXPECT_EQ("[<TS> WARNING] VSemaphoreImpl::constructor: failed to open file " +
                       dir.file("vsemfile_x") + " : Too many levels of symbolic links \n",
                   err.text());
-        EXPECT_EQ(targetExists ? "keep" : "", readFile(dir.file("target")));
-        EXPECT_EQ(targetExists, fs::exists(dir.file("target")));
+        expectTargetUntouched(dir, targetExists);
         EXPECT_FALSE(fs::exists(dir.file("vsemfile_x_semid")));
     }
 }
@@ -58,16 +74,13 @@ TEST(SemaphoreSetup, LinkPlantedAtTheIdFilePathIsNotWritten)
     for (const bool targetExists : {true, false}) {
         SCOPED_TRACE(targetExists);
         SemaphoreDir dir;
-        if (targetExists)
-            writeFile(dir.file("target"), "keep");
-        fs::create_symlink(dir.file("target"), dir.file("vsemfile_x_semid"));
+        plantLink(dir, "vsemfile_x_semid", targetExists);
         StderrCapture err;
 
         VSemaphore semaphore(1, "x");
         EXPECT_TRUE(semaphore.impl->isOk());
         EXPECT_EQ(1, semaphore.impl->getCurrentCount());
-        EXPECT_EQ(targetExists, fs::exists(dir.file("target")));
-        EXPECT_EQ(targetExists ? "keep" : "", readFile(dir.file("target")));
+        expectTargetUntouched(dir, targetExists);
         EXPECT_EQ("", err.text());
         // The link is in the way of the usual clean-up, which reads the id file.
         semaphore.impl->remove();
