@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -100,19 +101,24 @@ TEST_F(RotationTest, RelativePathIsCopiedBesideTheFile)
 TEST_F(RotationTest, SecondRotationWithinTheSameSecondDoesNothing)
 {
     const VDebug::StreamId id = openLog("app.log");
-    writeLine(id, "x");
     for (;;) {
-        const QDateTime start = QDateTime::currentDateTime();
+        // A fresh second: no copy has its name yet, and the two rotations most likely share it.
+        const std::string previous = stamp(QDateTime::currentDateTime());
+        while (stamp(QDateTime::currentDateTime()) == previous)
+            usleep(1000);
+        const std::string start = stamp(QDateTime::currentDateTime());
+        writeLine(id, "x");
         const bool first = sink(id).rotateLogFile();
         writeLine(id, "y");
         const bool second = sink(id).rotateLogFile();
-        if (stamp(start) != stamp(QDateTime::currentDateTime()))
+        if (start != stamp(QDateTime::currentDateTime()))
             continue; // the clock moved on in between: try again
         EXPECT_TRUE(first);
         EXPECT_FALSE(second);
+        EXPECT_EQ("[t <TS> ERROR] y \n", readLog(logs.file("app.log")));
+        EXPECT_EQ("[t <TS> ERROR] x \n", readLog(logs.file("app_" + start + ".log")));
         break;
     }
-    EXPECT_EQ("[t <TS> ERROR] y \n", readLog(logs.file("app.log")));
 }
 
 TEST_F(RotationTest, StreamWhoseSemaphoreIsTakenSkipsTheCheck)
