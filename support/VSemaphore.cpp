@@ -1,3 +1,4 @@
+// The semaphore handle: the name check and the owned VSemaphoreImpl.
 #include "support/VSemaphore.h"
 
 #include "support/VException.h"

@@ -1,3 +1,4 @@
+// Set-up of the System V semaphore through its key file, and the unit operations on it.
 #include "support/VSemaphoreImpl.h"
 
 #include "VDebug/debug.h"
