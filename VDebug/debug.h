@@ -102,6 +102,10 @@ public:
     static void setDebugLevel(StreamId id, int level);
     // Sets a stream's rotation size in megabytes; a refused semaphore name is printed to stderr.
     static void setRotationSize(StreamId id, int megabytes) noexcept;
+    // From the first call on, SIGSEGV and SIGABRT log the signal, the process id and a stack
+    // trace on stream id before going on to the disposition that was in place before. Later calls
+    // only change the stream.
+    static void registerCrashHandler(StreamId id);
 
     // --- Statements ---
     static const VDebug _inactive;
@@ -168,3 +172,7 @@ private:
 
 // Ends a statement: writes its line.
 VDebug& endl(VDebug& statement);
+
+// Writes a stack trace of the calling thread (at most 20 frames, innermost first) on stream id at
+// SYSTEM level.
+void vPrintTrace(VDebug::StreamId id);

@@ -70,12 +70,14 @@ TEST_F(RotationTest, FailedTruncationRemovesTheCopy)
     semctl(semaphoreSetId(semaphores.file("vsemfile_app_rotationSem")), 0, IPC_SET, &set);
 
     // The stream stays open for appending, but the file can no longer be opened for writing.
-    EXPECT_EQ(0, runInChild([&] {
+    EXPECT_EQ(exitedWith(0), runInChild([&] {
                   if (setgid(65534) != 0 || setuid(65534) != 0)
-                      return false;
+                      _exit(2);
                   writeLine(id, "x");
-                  return copies("app.log").empty() &&
-                         fs::file_size(logs.file("app.log")) ==
-                             static_cast<uintmax_t>(2 * megabyte + lineLength("x"));
+                  _exit(copies("app.log").empty() &&
+                                fs::file_size(logs.file("app.log")) ==
+                                    static_cast<uintmax_t>(2 * megabyte + lineLength("x"))
+                            ? 0
+                            : 1);
               }));
 }

@@ -24,10 +24,9 @@ TEST_F(RotationTest, SeveralWritersLoseLinesOnlyBetweenCopyAndTruncation)
                 VDebug(id, VDebug::ERROR) << w << i << padding.c_str() << endl;
                 usleep(100);
             }
-            return true;
         }));
     for (pid_t child : children)
-        EXPECT_EQ(0, waitChild(child));
+        EXPECT_EQ(exitedWith(0), waitForEnd(child));
 
     std::vector<std::string> files = copies("app.log");
     ASSERT_FALSE(files.empty());

@@ -39,10 +39,12 @@ TEST(SemaphoreSetup, SecondConstructionInAnotherProcessAttachesAndLeavesTheValue
     ASSERT_TRUE(creator.impl->tryAcquire(1));
     const int id = semaphoreSetId(dir.file("vsemfile_shared"));
 
-    EXPECT_EQ(0, runInChild([&] {
+    EXPECT_EQ(exitedWith(0), runInChild([] {
                   VSemaphore attached(5, "shared");
-                  return attached.impl->isOk() && attached.impl->getMaxCount() == 5 &&
-                         attached.impl->getCurrentCount() == 1;
+                  _exit(attached.impl->isOk() && attached.impl->getMaxCount() == 5 &&
+                                attached.impl->getCurrentCount() == 1
+                            ? 0
+                            : 1);
               }));
     EXPECT_EQ(id, semaphoreSetId(dir.file("vsemfile_shared")));
     EXPECT_EQ(std::to_string(id) + "\n", readFile(dir.file("vsemfile_shared_semid")));
@@ -114,13 +116,15 @@ TEST(SemaphoreSetup, SetThatRefusesTheUserIsNotAttached)
     chmod(dir.path().c_str(), 0777);
     chmod(dir.file("vsemfile_private").c_str(), 0666);
 
-    EXPECT_EQ(0, runInChild([] {
+    EXPECT_EQ(exitedWith(0), runInChild([] {
                   if (setgid(65534) != 0 || setuid(65534) != 0)
-                      return false;
+                      _exit(2);
                   StderrCapture err;
                   VSemaphore other(1, "private");
-                  return !other.impl->isOk() &&
-                         err.text() == "[<TS> WARNING] VSemaphoreImpl::constructor: failed to get "
-                                       "semaphore id: Permission denied \n";
+                  _exit(!other.impl->isOk() &&
+                                err.text() == "[<TS> WARNING] VSemaphoreImpl::constructor: failed "
+                                              "to get semaphore id: Permission denied \n"
+                            ? 0
+                            : 1);
               }));
 }

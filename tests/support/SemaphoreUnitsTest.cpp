@@ -32,9 +32,9 @@ TEST_F(SemaphoreUnits, CountOneIsTakenOnceAcrossProcessesUntilReleased)
     VSemaphore semaphore(1, "one");
     EXPECT_TRUE(semaphore.impl->tryAcquire(1));
     EXPECT_FALSE(semaphore.impl->tryAcquire(1));
-    EXPECT_EQ(0, runInChild([] {
+    EXPECT_EQ(exitedWith(0), runInChild([] {
                   VSemaphore other(1, "one");
-                  return !other.impl->tryAcquire(1);
+                  _exit(other.impl->tryAcquire(1) ? 1 : 0);
               }));
     EXPECT_TRUE(semaphore.impl->release(1));
     EXPECT_TRUE(semaphore.impl->tryAcquire(1));
@@ -76,11 +76,10 @@ TEST_F(SemaphoreUnits, ReleaseOutsideOneTo32767IsRefused)
 TEST_F(SemaphoreUnits, ProcessThatDiesHoldingAUnitGivesItBack)
 {
     VSemaphore semaphore(1, "dies");
-    EXPECT_EQ(128 + SIGKILL, runInChild([] {
+    EXPECT_EQ(killedBy(SIGKILL), runInChild([] {
                   VSemaphore holder(1, "dies");
                   if (holder.impl->tryAcquire(1))
                       raise(SIGKILL);
-                  return false;
               }));
     EXPECT_EQ(1, semaphore.impl->getCurrentCount());
     EXPECT_TRUE(semaphore.impl->tryAcquire(1));
@@ -92,13 +91,13 @@ TEST_F(SemaphoreUnits, AcquireWaitsUntilAnotherProcessReleases)
     ASSERT_TRUE(semaphore.impl->tryAcquire(1));
     const pid_t waiter = startChild([] {
         VSemaphore other(1, "wait");
-        return other.impl->acquire(1);
+        _exit(other.impl->acquire(1) ? 0 : 1);
     });
     const int id = semaphoreSetId(dir.file("vsemfile_wait"));
     while (semctl(id, 0, GETNCNT) == 0)
         usleep(1000);
     EXPECT_TRUE(semaphore.impl->release(1));
-    EXPECT_EQ(0, waitChild(waiter));
+    EXPECT_EQ(exitedWith(0), waitForEnd(waiter));
     EXPECT_EQ(1, semaphore.impl->getCurrentCount());
     EXPECT_EQ("", err.text());
 }
