@@ -4,6 +4,7 @@
 #include "support/VSemaphoreImpl.h"
 #include "tests/common/LogText.h"
 #include "tests/common/SemaphoreDir.h"
+#include "tests/common/StderrCapture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -79,12 +80,17 @@ TEST(SemaphoreKeyFile, EmptyVorlTmpdirMeansTheRootDirectory)
     setenv("VORL_TMPDIR", "", 1);
     const std::string name = "vorltest" + std::to_string(getpid());
     const std::string keyFile = "/vsemfile_" + name;
+    StderrCapture err;
 
     VSemaphoreImpl semaphore(1, name.c_str());
     const bool created = fs::exists(keyFile);
     semaphore.remove();
     fs::remove(keyFile);
     fs::remove(keyFile + "_semid");
-    EXPECT_TRUE(created);
+    // Without the right to write there, the refused open names the same path.
+    EXPECT_TRUE(created || err.text() == "[<TS> WARNING] VSemaphoreImpl::constructor: failed to "
+                                         "open file " +
+                                             keyFile + " : Permission denied \n")
+        << err.text();
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
