@@ -23,8 +23,8 @@ std::vector<ScriptEntry> standardScripts()
 Installation::Installation()
 {
     namespace fs = std::filesystem;
-    for (const char* directory : {"conf", "logs", "scripts", "install/gui/lighttpd/sbin",
-                                  "install/gui/lighttpd/etc"})
+    for (const char* directory :
+         {"conf", "logs", "scripts", "install/gui/lighttpd/sbin", "install/gui/lighttpd/etc"})
         fs::create_directories(file(directory));
     fs::create_symlink(PHP_CLI, file("install/gui/lighttpd/sbin/php"));
     writeFile(file("install/gui/lighttpd/etc/php-fcgi.ini"), "display_errors = stderr\n");
@@ -85,7 +85,7 @@ std::vector<std::string> distinctLines(const std::string& text)
 
 pid_t runnerPid(const std::string& log)
 {
-    static const std::regex pidLine(R"(\] PID: (\d+) )");
+    static const std::regex pidLine(R"(\] PID: +(\d+) )");
     std::smatch match;
     return std::regex_search(log, match, pidLine) ? std::stoi(match[1]) : 0;
 }
