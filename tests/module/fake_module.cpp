@@ -5,32 +5,17 @@
 namespace
 {
 
-vorl_module_entry fakeModule = {
-    sizeof(vorl_module_entry),
-    FAKE_API_NO,
-    0,
-    0,
-    nullptr,
-    nullptr,
-    "Fake",
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    0,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    0,
-    0,
-    nullptr,
-    0,
-    FAKE_BUILD_ID,
-};
+vorl_module_entry fakeRecord()
+{
+    vorl_module_entry record{};
+    record.size = sizeof record;
+    record.vorl_api = FAKE_API_NO;
+    record.name = "Fake";
+    record.build_id = FAKE_BUILD_ID;
+    return record;
+}
+
+vorl_module_entry fakeModule = fakeRecord();
 
 } // namespace
 
