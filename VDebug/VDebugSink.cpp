@@ -3,11 +3,13 @@
 
 #include "support/VMutex.h"
 
-namespace {
+namespace
+{
 
 // A placeholder holds no stream; no statement level reaches below SYSTEM, so a statement that
 // ends up on one stays quiet instead of writing to a stream that is gone.
-const VDebug::debug_level_t placeholderLevel = static_cast<VDebug::debug_level_t>(VDebug::SYSTEM - 1);
+const VDebug::debug_level_t placeholderLevel =
+    static_cast<VDebug::debug_level_t>(VDebug::SYSTEM - 1);
 
 } // namespace
 

@@ -18,7 +18,8 @@ int VDebug::_nextSink = 2;
 const VDebug::StreamId VDebug::STDOUT{0};
 const VDebug::StreamId VDebug::STDERR{1};
 
-namespace {
+namespace
+{
 
 // The registry lock belongs to registerStream alone. It is made on first use; a failed
 // construction is retried by the next call.

@@ -6,9 +6,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
-const char* VDebug::_debugLevelStrings[8] = {"SYSTEM", "ERROR", "WARNING", "NOTICE",
-                                             "DBG1",   "DBG2",  "DBG3",
-                                             "THE_LAST_DEBUG_LEVEL_SHOULD_NOT_BE_USED"};
+const char* VDebug::_debugLevelStrings[8] = {
+    "SYSTEM", "ERROR", "WARNING", "NOTICE",
+    "DBG1",   "DBG2",  "DBG3",    "THE_LAST_DEBUG_LEVEL_SHOULD_NOT_BE_USED"};
 const char* const VDebug::_TIMESTAMP_FORMAT_WITHOUT_MILLISECONDS = "dd.MM.yyyy hh:mm:ss";
 const char* const VDebug::_TIMESTAMP_FORMAT_WITH_MILLISECONDS = "dd.MM.yyyy hh:mm:ss.zzz";
 const char* VDebug::_timestampFormat = VDebug::_TIMESTAMP_FORMAT_WITHOUT_MILLISECONDS;

@@ -8,7 +8,8 @@
 
 bool VMutex::_ignoreErrorsInDtor = false;
 
-namespace {
+namespace
+{
 
 // Builds the message of a failed POSIX call; only VException may leave the mutex's operations,
 // so anything else (a failed allocation) ends the process.
