@@ -43,8 +43,8 @@ bool ScriptsList::load(const QByteArray& data)
             VDebug(TR_LOG, VDebug::ERROR) << "Wrong interval in XML file -" << interval << endl;
             return false;
         }
-        VDebug(TR_LOG, VDebug::DBG1) << "Adding path" << path << "with interval" << interval
-                                     << endl;
+        VDebug(TR_LOG, VDebug::DBG1)
+            << "Adding path" << path << "with interval" << interval << endl;
         scripts.append(ScriptInfo(path, quint64(interval)));
     }
     return true;

@@ -2,13 +2,16 @@
 #include "runner/VScriptRunner.h"
 
 #include "VDebug/debug.h"
-#include "host/HOST_HEADER.h"
 #include "module/module_globals.h"
 
 #include <QFile>
 #include <unistd.h>
 
-namespace {
+extern "C" const char* vorl_get_conf_dir();    // TEMP until host lands
+extern "C" const char* vorl_get_install_dir(); // TEMP
+
+namespace
+{
 
 // The text of a directory directive; an unset directive gives an empty text.
 QString directory(const char* value)
@@ -52,10 +55,9 @@ void VScriptRunner::request()
             continue;
         VDebug(TR_LOG, VDebug::DBG3) << "Running script" << script.getPath() << endl;
         const QString program = directory(vorl_get_install_dir()) + "/gui/lighttpd/sbin/" + "php";
-        const QStringList arguments{"-c",
-                                    directory(vorl_get_install_dir()) +
-                                        "/gui/lighttpd/etc/php-fcgi.ini",
-                                    "-f", script.getPath()};
+        const QStringList arguments{
+            "-c", directory(vorl_get_install_dir()) + "/gui/lighttpd/etc/php-fcgi.ini", "-f",
+            script.getPath()};
         executeCmd(program, arguments);
     }
 }
@@ -64,14 +66,14 @@ bool VScriptRunner::createScriptsList()
 {
     QFile file(directory(vorl_get_conf_dir()) + "/" + QString::fromLatin1(TR_SCRIPT_FILE));
     if (!file.exists()) {
-        VDebug(TR_LOG, VDebug::ERROR) << "Failed to find XML file" << file.fileName() << "."
-                                      << endl;
+        VDebug(TR_LOG, VDebug::ERROR)
+            << "Failed to find XML file" << file.fileName() << "." << endl;
         return false;
     }
     VDebug(TR_LOG, VDebug::DBG1) << "Opening XML file" << file.fileName() << endl;
     if (!file.open(QIODevice::ReadOnly)) {
-        VDebug(TR_LOG, VDebug::ERROR) << "Failed to open XML file" << file.fileName() << "."
-                                      << file.errorString() << endl;
+        VDebug(TR_LOG, VDebug::ERROR)
+            << "Failed to open XML file" << file.fileName() << "." << file.errorString() << endl;
         return false;
     }
     const QByteArray content = file.readAll();

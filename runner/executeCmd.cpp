@@ -7,7 +7,8 @@
 
 #include <QProcess>
 
-namespace {
+namespace
+{
 
 const int START_TIMEOUT_MS = 30000;
 const int FINISH_TIMEOUT_MS = 120000;
@@ -20,8 +21,7 @@ void logFailureOutput(QProcess& process)
     // constData() is NUL-terminated, so the text ends at the first NUL byte.
     const QString text = QString::fromLatin1(output.constData());
     if (!text.isEmpty())
-        VDebug(TR_LOG, VDebug::ERROR) << "Above cmd returned the following output:" << text
-                                      << endl;
+        VDebug(TR_LOG, VDebug::ERROR) << "Above cmd returned the following output:" << text << endl;
 }
 
 } // namespace
@@ -40,21 +40,22 @@ bool VScriptRunner::executeCmd(const QString& program, const QStringList& argume
         return false;
     }
     if (!process.waitForFinished(FINISH_TIMEOUT_MS)) {
-        VDebug(TR_LOG, VDebug::ERROR) << program << "exited abnormally:"
-                                      << process.errorString().toLocal8Bit().constData() << endl;
+        VDebug(TR_LOG, VDebug::ERROR)
+            << program << "exited abnormally:" << process.errorString().toLocal8Bit().constData()
+            << endl;
         logFailureOutput(process);
         return false;
     }
     // After a crash Qt reports the signal number as the exit code.
     if (process.exitStatus() == QProcess::CrashExit) {
-        VDebug(TR_LOG, VDebug::ERROR) << program << "terminated by signal" << process.exitCode()
-                                      << endl;
+        VDebug(TR_LOG, VDebug::ERROR)
+            << program << "terminated by signal" << process.exitCode() << endl;
         logFailureOutput(process);
         return false;
     }
     if (process.exitCode() != 0) {
-        VDebug(TR_LOG, VDebug::ERROR) << program << " exited with status" << process.exitCode()
-                                      << endl;
+        VDebug(TR_LOG, VDebug::ERROR)
+            << program << " exited with status" << process.exitCode() << endl;
         logFailureOutput(process);
         return false;
     }
