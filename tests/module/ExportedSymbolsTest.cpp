@@ -49,3 +49,28 @@ TEST(ExportedSymbols, BuiltInSinksExistAtLoad)
     EXPECT_NE(sinks[1], nullptr);
     EXPECT_EQ(sinks[2], nullptr);
 }
+
+TEST(ExportedSymbols, ScriptRunnerAndSharedVariables)
+{
+    void* module = loadModule();
+    ASSERT_NE(module, nullptr) << dlerror();
+    const char* symbols[] = {
+        "_ZN10ScriptInfoC1Ev",                                      // ScriptInfo::ScriptInfo()
+        "_ZNK10ScriptInfo11getIntervalEv",                          // ScriptInfo::getInterval()
+        "_ZN11ScriptsList4loadERK10QByteArray",                     // ScriptsList::load
+        "_ZN13VScriptRunnerC1ERiPPc",                               // VScriptRunner(int&, char**)
+        "_ZN13VScriptRunner3runEv",                                 // VScriptRunner::run()
+        "_ZN13VScriptRunner4stopEv",                                // VScriptRunner::stop()
+        "_ZN13VScriptRunner10executeCmdERK7QStringRK11QStringList", // VScriptRunner::executeCmd
+    };
+    for (const char* symbol : symbols)
+        EXPECT_NE(dlsym(module, symbol), nullptr) << symbol;
+
+    // Global variables export under their bare names, with their values at load.
+    auto* log = static_cast<int*>(dlsym(module, "TR_LOG"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(*log, 1);
+    auto* scriptFile = static_cast<const char**>(dlsym(module, "TR_SCRIPT_FILE"));
+    ASSERT_NE(scriptFile, nullptr);
+    EXPECT_STREQ(*scriptFile, "vorl_tarvish_scripts.xml");
+}
