@@ -1,21 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the project needs from Debian's packages (only what is missing), then configures
-# and builds. Usage: scripts/setup.sh [BUILD_DIR] [extra cmake arguments...]
+# Installs what the project needs (scripts/install-deps.sh), then configures and builds.
+# Usage: scripts/setup.sh [BUILD_DIR] [extra cmake arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config qtbase5-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libspdlog-dev php8.2-cli clang clang-format valgrind hyperfine procps)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh
 
 build_dir=${1:-build}
 shift || true

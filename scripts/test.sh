@@ -13,3 +13,6 @@ ctest --test-dir build -j"$jobs" --output-on-failure
 scripts/setup.sh build-asan -DVORL_WERROR=ON -DVORL_SANITIZE=ON -DVORL_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j"$jobs" --output-on-failure
+
+# The unit tests once more under valgrind memcheck: no invalid access, no definite leak.
+ctest --test-dir build -T memcheck -L unit -j"$jobs" --output-on-failure
