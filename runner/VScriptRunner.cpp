@@ -14,7 +14,7 @@ namespace
 {
 
 // The text of a directory directive; an unset directive gives an empty text.
-QString directory(const char* value)
+QString directiveText(const char* value)
 {
     return QString::fromLatin1(value);
 }
@@ -54,9 +54,10 @@ void VScriptRunner::request()
         if (tickCount % script.getInterval() != 0)
             continue;
         VDebug(TR_LOG, VDebug::DBG3) << "Running script" << script.getPath() << endl;
-        const QString program = directory(vorl_get_install_dir()) + "/gui/lighttpd/sbin/" + "php";
+        const QString program =
+            directiveText(vorl_get_install_dir()) + "/gui/lighttpd/sbin/" + "php";
         const QStringList arguments{
-            "-c", directory(vorl_get_install_dir()) + "/gui/lighttpd/etc/php-fcgi.ini", "-f",
+            "-c", directiveText(vorl_get_install_dir()) + "/gui/lighttpd/etc/php-fcgi.ini", "-f",
             script.getPath()};
         executeCmd(program, arguments);
     }
@@ -64,7 +65,7 @@ void VScriptRunner::request()
 
 bool VScriptRunner::createScriptsList()
 {
-    QFile file(directory(vorl_get_conf_dir()) + "/" + QString::fromLatin1(TR_SCRIPT_FILE));
+    QFile file(directiveText(vorl_get_conf_dir()) + "/" + QString::fromLatin1(TR_SCRIPT_FILE));
     if (!file.exists()) {
         VDebug(TR_LOG, VDebug::ERROR)
             << "Failed to find XML file" << file.fileName() << "." << endl;

@@ -18,18 +18,14 @@ public:
 
     // The main loop of the runner child; returns only once stop() has been called.
     virtual void run();
+    // Asks run() to return at its next test of the flag; safe in a signal handler.
+    void stop();
 
 protected:
     // One tick: runs the due scripts in list order.
     virtual void request();
     // Loads the scripts list from the configuration directory; true when it loaded.
     virtual bool createScriptsList();
-
-public:
-    // Asks run() to return at its next test of the flag; safe in a signal handler.
-    void stop();
-
-protected:
     void doCleanup();
     // Runs one program to its end (or its time-outs) and logs the command, any failure and
     // the program's standard output; true for a normal end with exit code 0.
