@@ -90,6 +90,10 @@ public:
     static StreamId registerStream(const QByteArray& name, const char* path);
     static void unregisterStream(StreamId id);
     static void setDebugLevel(StreamId id, int level);
+    // From the first call on, SIGSEGV and SIGABRT log the signal, the process id and a stack
+    // trace on stream id before going on to the disposition that was in place before. Later calls
+    // only change the stream.
+    static void registerCrashHandler(StreamId id);
 
     // --- Statements ---
     static const VDebug _inactive;
@@ -156,3 +160,7 @@ private:
 
 // Ends a statement: writes its line.
 VDebug& endl(VDebug& statement);
+
+// Writes a stack trace of the calling thread (at most 20 frames, innermost first) on stream id at
+// SYSTEM level.
+void vPrintTrace(VDebug::StreamId id);

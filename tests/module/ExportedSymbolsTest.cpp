@@ -39,6 +39,20 @@ TEST(ExportedSymbols, SupportLibraryAndLogStreams)
         EXPECT_NE(dlsym(module, symbol), nullptr) << symbol;
 }
 
+TEST(ExportedSymbols, CrashHandlerAndDiagnostics)
+{
+    void* module = loadModule();
+    ASSERT_NE(module, nullptr) << dlerror();
+    const char* symbols[] = {
+        "_ZN6VDebug20registerCrashHandlerENS_8StreamIdE", // VDebug::registerCrashHandler
+        "_Z11vPrintTraceN6VDebug8StreamIdE",              // vPrintTrace(VDebug::StreamId)
+        "print_backtrace",
+        "install_segv_handler",
+    };
+    for (const char* symbol : symbols)
+        EXPECT_NE(dlsym(module, symbol), nullptr) << symbol;
+}
+
 TEST(ExportedSymbols, BuiltInSinksExistAtLoad)
 {
     void* module = loadModule();

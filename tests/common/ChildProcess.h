@@ -1,0 +1,23 @@
+// Running test code in a forked child process, and telling how the child ended.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+// Forks a child that runs body and then ends with _exit(0) (127 when body throws). The child writes
+// no core file. When stderrFd is given, the child's standard error goes there. Returns the child's
+// pid.
+pid_t startChild(const std::function<void()>& body, int stderrFd = -1);
+
+// Whether the child is still running (it has not ended yet).
+bool isRunning(pid_t child);
+
+// Waits for the child to end; the result reads like exitedWith() or killedBy().
+std::string waitForEnd(pid_t child);
+
+// startChild, then waitForEnd.
+std::string runInChild(const std::function<void()>& body, int stderrFd = -1);
+
+std::string exitedWith(int status);
+std::string killedBy(int signal);
