@@ -1,0 +1,28 @@
+// The list of loaded engine extensions; records are copied into it and numbered in load order.
+#include "engine/extensions.h"
+
+extern "C" {
+
+vorl_extension_list vorl_extensions = {nullptr, nullptr, 0};
+
+vorl_extension* vorl_register_extension(const vorl_extension* extension, void* handle)
+{
+    auto* node = new vorl_extension_node{nullptr, *extension};
+    node->extension.handle = handle;
+    node->extension.resource_number = vorl_extensions.count++;
+    if (vorl_extensions.tail)
+        vorl_extensions.tail->next = node;
+    else
+        vorl_extensions.head = node;
+    vorl_extensions.tail = node;
+    return &node->extension;
+}
+
+void vorl_startup_extensions(void)
+{
+    for (vorl_extension_node* node = vorl_extensions.head; node; node = node->next)
+        if (node->extension.startup)
+            node->extension.startup(&node->extension);
+}
+
+} // extern "C"

@@ -1,0 +1,133 @@
+// The php.ini table and the registered directives: filling the table from a file and from -d
+// options, look-ups with the NUL-counting length, and registration through the handlers.
+#include "engine/configuration.h"
+#include "engine/directives.h"
+
+#include "tests/common/CapturedErrors.h"
+#include "tests/common/LogText.h"
+#include "tests/common/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+std::string configured(const char* name)
+{
+    char* text = nullptr;
+    if (cfg_get_string(name, &text) != 0) {
+        EXPECT_EQ(nullptr, text);
+        return "<unset>";
+    }
+    return text;
+}
+
+TEST(PhpIniTable, FilledFromAFileAndFromDefinitions)
+{
+    TempDir dir;
+    writeFile(dir.file("php.ini"), "[PHP]\nvorl.conf_dir = /opt/conf\nflag = On\nbare\n"
+                                   "vorl.log_dir = \"/var/log/p\"\n");
+    ASSERT_EQ(0, vorl_configuration_load_file(dir.file("php.ini").c_str()));
+    EXPECT_EQ(-1, vorl_configuration_load_file(dir.file("missing.ini").c_str()));
+
+    EXPECT_EQ(0, vorl_configuration_define("vorl.log_dir=/tmp/x=y"));
+    EXPECT_EQ(0, vorl_configuration_define("switch"));
+    EXPECT_EQ(0, vorl_configuration_define("empty="));
+    EXPECT_EQ(-1, vorl_configuration_define("=value"));
+
+    EXPECT_EQ("/opt/conf", configured("vorl.conf_dir"));
+    EXPECT_EQ("1", configured("flag"));
+    EXPECT_EQ("<unset>", configured("bare"));
+    EXPECT_EQ("/tmp/x=y", configured("vorl.log_dir"));
+    EXPECT_EQ("1", configured("switch"));
+    EXPECT_EQ("", configured("empty"));
+    EXPECT_EQ("<unset>", configured("missing"));
+}
+
+TEST(PhpIniTable, DirectiveLookUpCountsTheNul)
+{
+    vorl_configuration_set("vorl.node_id", "12");
+    vorl_value value{};
+    ASSERT_EQ(0, vorl_get_configuration_directive("vorl.node_id", 13, &value));
+    EXPECT_EQ(VORL_IS_STRING, value.type);
+    EXPECT_STREQ("12", value.value.str.val);
+    EXPECT_EQ(2, value.value.str.len);
+    EXPECT_EQ(-1, vorl_get_configuration_directive("vorl.node_id", 12, &value));
+}
+
+struct Globals {
+    long other;
+    long verbosity;
+};
+Globals globals = {5, 0};
+
+int rejectBad(vorl_ini_entry*, char* value, unsigned int, void*, void*, void*, int)
+{
+    return strcmp(value, "bad") == 0 ? -1 : 0;
+}
+
+vorl_ini_entry entry(const char* name, vorl_ini_mh_t handler, void* arg1, void* arg2,
+                     const char* defaultValue)
+{
+    vorl_ini_entry e{};
+    e.modifiable = VORL_INI_SYSTEM;
+    e.name = name;
+    e.name_length = static_cast<unsigned int>(strlen(name) + 1);
+    e.on_modify = handler;
+    e.mh_arg1 = arg1;
+    e.mh_arg2 = arg2;
+    e.value = const_cast<char*>(defaultValue);
+    e.value_length = static_cast<unsigned int>(strlen(defaultValue));
+    return e;
+}
+
+TEST(RegisteredDirectives, RegistrationAppliesPhpIniOrTheDefault)
+{
+    vorl_configuration_set("m.level", "3");
+    vorl_configuration_set("m.checked", "bad");
+    const vorl_ini_entry entries[] = {
+        entry("m.level", OnUpdateLong, reinterpret_cast<void*>(offsetof(Globals, verbosity)),
+              &globals, "0"),
+        entry("m.checked", rejectBad, nullptr, nullptr, "good"),
+        entry("m.plain", nullptr, nullptr, nullptr, "default"),
+        vorl_ini_entry{},
+    };
+    ASSERT_EQ(0, vorl_register_ini_entries(entries, 7));
+    EXPECT_EQ(3, globals.verbosity);
+    EXPECT_EQ(5, globals.other);
+
+    vorl_ini_entry* level = vorl_find_ini_entry("m.level");
+    ASSERT_NE(nullptr, level);
+    EXPECT_EQ(7, level->module_number);
+    EXPECT_STREQ("3", level->value);
+    EXPECT_STREQ("good", vorl_find_ini_entry("m.checked")->value) << "php.ini value rejected";
+    EXPECT_STREQ("default", vorl_find_ini_entry("m.plain")->value);
+    EXPECT_EQ(nullptr, vorl_find_ini_entry("m.unknown"));
+
+    void* found;
+    EXPECT_EQ(0, vorl_hash_find(executor_globals.ini_directives, "m.level", 8, &found));
+    EXPECT_EQ(-1, vorl_register_ini_entries(entries, 8)) << "a name registers once";
+}
+
+TEST(EngineErrors, OneLineOnStandardErrorOrTheHook)
+{
+    testing::internal::CaptureStderr();
+    vorl_error(E_WARNING, "Failed to read %s [%d]", "x.ini", 2);
+    vorl_error(E_CORE_WARNING, "Quobix: Cannot load %s module", "Vorl Tarvish");
+    vorl_error(99, "odd");
+    EXPECT_EQ("Warning: Failed to read x.ini [2]\n"
+              "Core warning: Quobix: Cannot load Vorl Tarvish module\n"
+              "Unknown error: odd\n",
+              testing::internal::GetCapturedStderr());
+
+    CapturedErrors errors;
+    vorl_error(E_ERROR, "%s", "captured");
+    ASSERT_EQ(1u, errors.reports().size());
+    EXPECT_EQ(CapturedErrors::Report(E_ERROR, "captured"), errors.reports()[0]);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// The engine's hash tables: keys with explicit lengths, copies of values, insertion order, and
+// the destructor for replaced and destroyed values.
+#include "engine/hash.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<int> destroyed;
+
+void recordDestroyed(void* value)
+{
+    destroyed.push_back(*static_cast<int*>(value));
+}
+
+int collectKeys(void*, int num_args, va_list args, vorl_hash_key* key)
+{
+    EXPECT_EQ(1, num_args);
+    auto* keys = va_arg(args, std::vector<std::string>*);
+    keys->emplace_back(key->key, key->key_length);
+    return keys->size() == 3 ? VORL_HASH_APPLY_STOP : VORL_HASH_APPLY_KEEP;
+}
+
+class HashTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        destroyed.clear();
+        ASSERT_EQ(0, _vorl_hash_init(&table, 0, nullptr, recordDestroyed, 1));
+    }
+    void TearDown() override
+    {
+        if (table.entries)
+            vorl_hash_destroy(&table);
+    }
+
+    int store(const char* key, unsigned int length, int value, int flag = VORL_HASH_UPDATE)
+    {
+        return _vorl_hash_add_or_update(&table, key, length, &value, sizeof value, nullptr, flag);
+    }
+
+    int valueOf(const char* key, unsigned int length)
+    {
+        void* found = nullptr;
+        EXPECT_EQ(0, vorl_hash_find(&table, key, length, &found));
+        return found ? *static_cast<int*>(found) : -1;
+    }
+
+    vorl_hash_table table{};
+};
+
+TEST_F(HashTest, KeysCountEveryByteTheCallerGives)
+{
+    ASSERT_EQ(0, store("name", 5, 1)); // with the NUL
+    ASSERT_EQ(0, store("name", 4, 2)); // without it: another key
+    EXPECT_EQ(2u, vorl_hash_num_elements(&table));
+    EXPECT_EQ(1, valueOf("name", 5));
+    EXPECT_EQ(2, valueOf("name", 4));
+    EXPECT_EQ(0, vorl_hash_exists(&table, "nam", 3));
+    void* found;
+    EXPECT_EQ(-1, vorl_hash_find(&table, "name", 3, &found));
+}
+
+TEST_F(HashTest, ValuesAreCopiesAndReplacedOnesGoToTheDestructor)
+{
+    int value = 7;
+    void* stored = nullptr;
+    ASSERT_EQ(0, _vorl_hash_add_or_update(&table, "k", 1, &value, sizeof value, &stored,
+                                          VORL_HASH_UPDATE));
+    value = 8;
+    EXPECT_EQ(7, *static_cast<int*>(stored));
+
+    EXPECT_EQ(-1, store("k", 1, 9, VORL_HASH_ADD));
+    EXPECT_TRUE(destroyed.empty());
+    ASSERT_EQ(0, store("k", 1, 10));
+    EXPECT_EQ(std::vector<int>{7}, destroyed);
+    EXPECT_EQ(10, valueOf("k", 1));
+}
+
+TEST_F(HashTest, WalksGoInInsertionOrderAndStopOnRequest)
+{
+    for (const std::string key : {"zeta", "alpha", "mid", "last"})
+        store(key.c_str(), static_cast<unsigned int>(key.size()), 0);
+    store("zeta", 4, 1); // an update keeps the entry's place
+    std::vector<std::string> keys;
+    vorl_hash_apply_with_arguments(&table, collectKeys, 1, &keys);
+    EXPECT_EQ((std::vector<std::string>{"zeta", "alpha", "mid"}), keys);
+}
+
+TEST_F(HashTest, DestroyHandsEveryValueToTheDestructor)
+{
+    store("a", 1, 1);
+    store("b", 1, 2);
+    ASSERT_EQ(0, vorl_hash_add_empty_element(&table, "set", 3));
+    EXPECT_EQ(-1, vorl_hash_add_empty_element(&table, "set", 3));
+    EXPECT_EQ(1, vorl_hash_exists(&table, "set", 3));
+    destroyed.clear();
+    vorl_hash_destroy(&table);
+    ASSERT_EQ(3u, destroyed.size());
+    EXPECT_EQ(1, destroyed[0]);
+    EXPECT_EQ(2, destroyed[1]);
+}
+
+} // namespace
