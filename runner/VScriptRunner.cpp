@@ -2,13 +2,11 @@
 #include "runner/VScriptRunner.h"
 
 #include "VDebug/debug.h"
+#include "host/getters.h"
 #include "module/module_globals.h"
 
 #include <QFile>
 #include <unistd.h>
-
-extern "C" const char* vorl_get_conf_dir();    // TEMP until host lands
-extern "C" const char* vorl_get_install_dir(); // TEMP
 
 namespace
 {

@@ -3,6 +3,7 @@
 // forked child, as in the module, which the test kills once it has seen enough.
 #include "runner/VScriptRunner.h"
 
+#include "engine/configuration.h"
 #include "tests/common/LogText.h"
 #include "tests/common/TempDir.h"
 #include "tests/runner/ModuleLog.h"
@@ -21,19 +22,19 @@
 namespace
 {
 
-void setDirective(const char* name, const std::string& value)
-{
-    setenv(name, value.c_str(), 1);
-}
-
 class TickLoop : public testing::Test
 {
 protected:
-    TickLoop()
+    TickLoop() { std::filesystem::create_directory(conf); }
+
+    // Sets the product directives that are still wanted in php.ini, then forks the runner child.
+    RunnerChild start(void (*prepare)(VScriptRunner&) = nullptr)
     {
-        std::filesystem::create_directory(conf);
-        setDirective("STUB_CONF", conf);
-        setDirective("STUB_INSTALL", php.directory());
+        if (confDirSet)
+            vorl_configuration_set("vorl.conf_dir", conf.c_str());
+        if (installDirSet)
+            vorl_configuration_set("vorl.install_dir", php.directory().c_str());
+        return RunnerChild(runner, prepare);
     }
 
     void writeList(const std::string& xml) const { writeFile(listPath, xml); }
@@ -64,6 +65,8 @@ protected:
     char dummy[6] = "dummy";
     char* argv[1] = {dummy};
     VScriptRunner runner{argc, argv};
+    bool confDirSet = true;
+    bool installDirSet = true;
 };
 
 std::string scriptElement(const std::string& path, int interval)
@@ -79,7 +82,7 @@ TEST_F(TickLoop, IntervalsCountTicksAndDueScriptsRunInListOrder)
     writeList("<jobs>" + scriptElement(a, 1) + scriptElement(b, 3) + scriptElement(c, 2) +
               scriptElement(c, 2) + "</jobs>");
 
-    RunnerChild child(runner);
+    RunnerChild child = start();
     ASSERT_TRUE(waitUntil([&] { return records().size() >= 14; }, 40));
     EXPECT_TRUE(child.kill());
 
@@ -118,7 +121,7 @@ TEST_F(TickLoop, IntervalsCountTicksAndDueScriptsRunInListOrder)
 TEST_F(TickLoop, ListWithoutEntriesOnlyTicks)
 {
     writeList("<jobs/>");
-    RunnerChild child(runner);
+    RunnerChild child = start();
     const std::string request = logLine("DBG3", "VScriptRunner::request() ");
     const std::string loaded = pidLine(child.pid()) +
                                logLine("DBG1", "Opening XML file " + listPath + " ") +
@@ -130,9 +133,9 @@ TEST_F(TickLoop, ListWithoutEntriesOnlyTicks)
 
 TEST_F(TickLoop, InstallDirSetNowhereGivesPathsFromTheRoot)
 {
-    unsetenv("STUB_INSTALL");
+    installDirSet = false;
     writeList("<jobs>" + scriptElement("job.php", 1) + "</jobs>");
-    RunnerChild child(runner);
+    RunnerChild child = start();
     const std::string firstTick =
         logLine("DBG3", "VScriptRunner::request() ") + logLine("DBG3", "script.getInterval(): 1 ") +
         logLine("DBG3", "Running script job.php ") +
@@ -148,7 +151,8 @@ TEST_F(TickLoop, InstallDirSetNowhereGivesPathsFromTheRoot)
 // Lists that do not load leave the child idle: it only sleeps, and never ticks.
 struct IdleCase {
     const char* name;
-    void (*prepare)(const std::string& conf, const std::string& list);
+    bool confDirSet;
+    void (*prepare)(const std::string& list);
     // Expected lines after the "PID: " line; "@" stands for the list's path.
     std::string log;
 };
@@ -158,30 +162,33 @@ void PrintTo(const IdleCase& c, std::ostream* out)
     *out << c.name;
 }
 
+void writeGoodList(const std::string& list)
+{
+    writeFile(list, "<jobs><Script path=\"a.php\" interval=\"1\"/></jobs>");
+}
+
 std::vector<IdleCase> idleCases()
 {
     const std::string opening = logLine("DBG1", "Opening XML file @ ");
     const std::string loading = logLine("DBG1", "Loading XML file @ ");
     return {
-        {"ListMissing", [](const std::string&, const std::string&) {},
+        {"ListMissing", true, [](const std::string&) {},
          logLine("ERROR", "Failed to find XML file @ . ")},
-        {"ListCannotBeOpened",
-         [](const std::string&, const std::string& list) {
-             std::filesystem::create_directory(list);
-         },
+        {"ListCannotBeOpened", true,
+         [](const std::string& list) { std::filesystem::create_directory(list); },
          opening + logLine("ERROR", "Failed to open XML file @ . file to open is a directory ")},
-        {"ListIsNotXml",
-         [](const std::string&, const std::string& list) { writeFile(list, "<jobs>"); },
+        {"ListIsNotXml", true, [](const std::string& list) { writeFile(list, "<jobs>"); },
          opening + loading + logLine("ERROR", "Invalid XML content in vorl_tarvish_scripts.xml ") +
              logLine("DBG1", "vorl_tarvish_scripts.xml XML content was: ") + "<jobs> \n"},
-        {"BadEntryAfterGoodOne",
-         [](const std::string&, const std::string& list) {
+        {"BadEntryAfterGoodOne", true,
+         [](const std::string& list) {
              writeFile(list, "<jobs><Script path=\"a.php\" interval=\"1\"/>"
                              "<Script path=\"b.php\" interval=\"0\"/></jobs>");
          },
          opening + loading + logLine("DBG1", "Adding path a.php with interval 1 ") +
              logLine("ERROR", "Wrong interval in XML file - 0 ")},
-        {"ConfDirSetNowhere", [](const std::string&, const std::string&) { unsetenv("STUB_CONF"); },
+        // The list in the configuration directory is never found: the runner looks in "/".
+        {"ConfDirSetNowhere", false, writeGoodList,
          logLine("ERROR", "Failed to find XML file /vorl_tarvish_scripts.xml . ")},
     };
 }
@@ -192,8 +199,9 @@ class IdleChild : public TickLoop, public testing::WithParamInterface<IdleCase>
 
 TEST_P(IdleChild, LogsTheFailureAndNeverTicks)
 {
-    GetParam().prepare(conf, listPath);
-    RunnerChild child(runner);
+    GetParam().prepare(listPath);
+    confDirSet = GetParam().confDirSet;
+    RunnerChild child = start();
     sleep(3);
     EXPECT_TRUE(child.kill());
 
@@ -243,7 +251,7 @@ TEST_F(TickLoop, StopDuringATickFinishesTheTickThenReturns)
     writeList("<jobs>" + scriptElement(slow, 1) + scriptElement(recorder("after.php", "after"), 1) +
               "</jobs>");
 
-    RunnerChild child(runner, stopOnSigusr1);
+    RunnerChild child = start(stopOnSigusr1);
     ASSERT_TRUE(waitUntil([&] { return !records().empty(); }, 10));
     kill(child.pid(), SIGUSR1);
     const int status = child.waitForExit(20);
