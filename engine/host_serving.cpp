@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
