@@ -13,12 +13,11 @@ namespace
 const int START_TIMEOUT_MS = 30000;
 const int FINISH_TIMEOUT_MS = 120000;
 
-// On the failure paths the output is logged up to its first NUL byte, each byte as one Latin-1
-// character so that the bytes reach the log unchanged.
+// The output line of the failure paths. Each byte becomes one Latin-1 character, so the bytes
+// reach the log unchanged; constData() is NUL-terminated, so the text ends at the first NUL.
 void logFailureOutput(QProcess& process)
 {
     const QByteArray output = process.readAll();
-    // constData() is NUL-terminated, so the text ends at the first NUL byte.
     const QString text = QString::fromLatin1(output.constData());
     if (!text.isEmpty())
         VDebug(TR_LOG, VDebug::ERROR) << "Above cmd returned the following output:" << text << endl;
