@@ -1,0 +1,53 @@
+// A script that never ends, end to end through vorl-host: after the runner's finish time-out of
+// two minutes it is logged and killed, and no process of it is left afterwards.
+#include "tests/common/ChildProcess.h"
+#include "tests/common/LogText.h"
+#include "tests/module/HostProcess.h"
+#include "tests/module/Installation.h"
+#include "tests/module/ProcessTree.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace
+{
+
+TEST(RunawayScript, LoggedKilledAndGone)
+{
+    Installation installation;
+    installation.writePhpIni("vorl_tarvish.log_verbosity_level = 0\n");
+    // It runs away on its first run only, so that the later ticks do not start it again.
+    installation.writeScripts({{"runaway.php",
+                                "<?php if (file_exists('started')) exit(0);\n"
+                                "touch('started');\necho 'runaway started';\n"
+                                "while (true) sleep(1);\n",
+                                1}});
+
+    HostProcess host(installation.path(), Installation::hostArguments());
+    pid_t script = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<pid_t> runner = childrenOf(host.pid());
+        const std::vector<pid_t> scripts =
+            runner.size() == 1 ? childrenOf(runner[0]) : std::vector<pid_t>{};
+        script = scripts.size() == 1 ? scripts[0] : 0;
+        return script != 0 && access(installation.file("started").c_str(), F_OK) == 0;
+    })) << host.errors();
+
+    const std::string lines = "[Vorl Tarvish <TS> ERROR] install/gui/lighttpd/sbin/php exited "
+                              "abnormally: Process operation timed out \n"
+                              "[Vorl Tarvish <TS> ERROR] Above cmd returned the following "
+                              "output: runaway started \n";
+    EXPECT_TRUE(waitUntil([&] { return installation.log() == lines; }, 150)) << installation.log();
+    // Killed and reaped by the runner: not even a zombie is left of it.
+    EXPECT_TRUE(waitUntil([&] { return isGone(script); }, 35));
+    EXPECT_EQ("still running", host.waitForExit(0));
+    host.signal(SIGTERM);
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    // This test process adopts orphans: none is left of the host's tree.
+    EXPECT_TRUE(childrenOf(getpid()).empty());
+    EXPECT_EQ(lines, installation.log());
+}
+
+} // namespace
