@@ -7,6 +7,32 @@
 #include <QDomElement>
 #include <QDomNodeList>
 #include <QFileInfo>
+#include <QXmlStreamReader>
+
+namespace
+{
+
+// QDomDocument builds nested elements recursively: a document nested some ten thousand levels
+// deep overflows the runner child's stack. Content nested deeper than this counts as invalid.
+const int MAX_ELEMENT_DEPTH = 1000;
+
+// Measured with the stream reader, which does not recurse. Content that is not well-formed
+// passes here and is refused by the document.
+bool nestingWithinLimit(const QByteArray& data)
+{
+    QXmlStreamReader reader(data);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > MAX_ELEMENT_DEPTH)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return true;
+}
+
+} // namespace
 
 ScriptsList::ScriptsList() {}
 
@@ -14,7 +40,7 @@ bool ScriptsList::load(const QByteArray& data)
 {
     // This form of setContent parses without namespace processing: names match exactly as
     // written, prefixes included.
-    if (!domDocument.setContent(data)) {
+    if (!nestingWithinLimit(data) || !domDocument.setContent(data)) {
         VDebug(TR_LOG, VDebug::ERROR) << "Invalid XML content in" << TR_SCRIPT_FILE << endl;
         VDebug(TR_LOG, VDebug::DBG1) << TR_SCRIPT_FILE << "XML content was:" << endl
                                      << data << endl;

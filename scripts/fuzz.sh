@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each of them, in parallel, for SECONDS
-# (default 60) on a copy of its corpus. A crash leaves its input in build-fuzz/findings/.
+# (default 60) on a copy of its corpus, with its dictionary from tests/fuzz/dictionaries/ when it
+# has one. A crash leaves its input in build-fuzz/findings/.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,9 +18,13 @@ for corpus in tests/fuzz/corpus/*/; do
   work=build-fuzz/corpus/$name
   mkdir -p "$work"
   cp -r "$corpus". "$work"/
+  dictionary=()
+  [ -f "tests/fuzz/dictionaries/$name.dict" ] && dictionary=(-dict="$PWD/tests/fuzz/dictionaries/$name.dict")
+  # Inputs of the corpus that are larger (kept regressions) are read cut to max_len.
   ( cd build-fuzz/findings &&
     "../tests/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$name-" "../corpus/$name" > "../$name.log" 2>&1 ) &
+      -max_len=4096 "${dictionary[@]}" -artifact_prefix="$name-" "../corpus/$name" \
+      > "../$name.log" 2>&1 ) &
   pids+=($!)
 done
 status=0

@@ -67,7 +67,7 @@ TEST(ConcurrentWriters, EveryLineWholeNoneLost)
 
     HostProcess host(
         installation.path(),
-        Installation::hostArguments({"--workers", std::to_string(workers), "--run-for", "8"}));
+        Installation::hostArguments({"--workers", std::to_string(workers), "--run-for", "10"}));
     ASSERT_EQ(exitedWith(0), host.waitForExit(60)) << host.errors();
 
     const std::string raw = readFile(installation.file("logs/vorl_tarvish.log"));

@@ -39,6 +39,18 @@ void PrintTo(const LoadCase& c, std::ostream* out)
 
 const std::string MISSING = "/nonexistent-vorl-dir/job.php";
 
+// The innermost content inside that many nested elements.
+std::string nested(int depth, const std::string& innermost)
+{
+    std::string xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<n>";
+    xml += innermost;
+    for (int i = 0; i < depth; ++i)
+        xml += "</n>";
+    return xml;
+}
+
 std::vector<LoadCase> loadCases()
 {
     const std::string invalidTail = logLine("DBG1", "vorl_tarvish_scripts.xml XML content was: ");
@@ -55,6 +67,17 @@ std::vector<LoadCase> loadCases()
          {},
          logLine("ERROR", "Invalid XML content in vorl_tarvish_scripts.xml ") + invalidTail +
              "<jobs>\n<Script path=\"a.php\" \n"},
+        {"NestedTooDeep",
+         nested(1001, ""),
+         false,
+         {},
+         logLine("ERROR", "Invalid XML content in vorl_tarvish_scripts.xml ") + invalidTail +
+             nested(1001, "") + " \n"},
+        {"NestedAtTheLimit",
+         nested(999, "<Script path=\"a.php\" interval=\"1\"/>"),
+         true,
+         {{"a.php", 1}},
+         logLine("DBG1", "Adding path a.php with interval 1 ")},
         {"NoScriptElement", "<jobs><Job path=\"a.php\" interval=\"1\"/></jobs>", true, {}, ""},
         {"RootIsScript",
          "<Script path=\"a.php\" interval=\"2\"/>",
