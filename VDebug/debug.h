@@ -103,7 +103,9 @@ public:
     static const char* const _TIMESTAMP_FORMAT_WITH_MILLISECONDS;
     static bool _printProcessIdAndThreadId;
 
-    VDebug(StreamId id, debug_level_t level)
+    // Starts as a copy of _inactive (its empty buffer is shared, so nothing is allocated and no
+    // library is called) and is switched on when the sink's level admits the statement.
+    VDebug(StreamId id, debug_level_t level) : VDebug(_inactive)
     {
         VDebugSink* target = _sinkList[id];
         if (!target)
@@ -111,12 +113,7 @@ public:
         if (target->level >= level) {
             sink = target;
             this->level = level;
-            needHeader = true;
-            autoSpace = true;
             enabled = true;
-            hexMode = false;
-        } else {
-            *this = _inactive;
         }
     }
 
