@@ -2,6 +2,7 @@
 #include "VDebug/debug.h"
 
 #include "support/VMutex.h"
+#include "support/VSemaphore.h"
 
 namespace
 {
@@ -35,6 +36,10 @@ void VDebug::VDebugSink::closeSink()
     if (fileStream) {
         fclose(fileStream);
         fileStream = nullptr;
+    }
+    if (rotationSemaphore) {
+        delete rotationSemaphore;
+        rotationSemaphore = nullptr;
     }
     if (rotationMutex) {
         delete rotationMutex;

@@ -63,7 +63,13 @@ public:
         {
             if (!rotatable || rotationSize == 0)
                 return;
+            checkRotation();
         }
+        // Arms rotation at the given size in megabytes (0 switches it off). Throws the
+        // VException of a refused semaphore name.
+        void setRotationSize(int megabytes);
+        // Copies the log file to a time-stamped name beside it, then empties it in place.
+        bool rotateLogFile();
 
         debug_level_t level;
         FILE* fileStream;
@@ -75,6 +81,10 @@ public:
         VSemaphore* rotationSemaphore;
         bool isFree;
         VMutex* rotationMutex;
+
+    private:
+        // The size check of an armed sink, under the sink's mutex and the rotation semaphore.
+        void checkRotation();
     };
 
     enum { MAX_STREAMS = 50 };
@@ -90,6 +100,8 @@ public:
     static StreamId registerStream(const QByteArray& name, const char* path);
     static void unregisterStream(StreamId id);
     static void setDebugLevel(StreamId id, int level);
+    // Sets a stream's rotation size in megabytes; a refused semaphore name is printed to stderr.
+    static void setRotationSize(StreamId id, int megabytes) noexcept;
     // From the first call on, SIGSEGV and SIGABRT log the signal, the process id and a stack
     // trace on stream id before going on to the disposition that was in place before. Later calls
     // only change the stream.

@@ -53,6 +53,33 @@ TEST(ExportedSymbols, CrashHandlerAndDiagnostics)
         EXPECT_NE(dlsym(module, symbol), nullptr) << symbol;
 }
 
+TEST(ExportedSymbols, SemaphoreAndRotation)
+{
+    void* module = loadModule();
+    ASSERT_NE(module, nullptr) << dlerror();
+    const char* symbols[] = {
+        "_ZN10VSemaphoreC1EjPKc",                     // VSemaphore::VSemaphore
+        "_ZN10VSemaphoreD1Ev",                        // VSemaphore::~VSemaphore
+        "_ZN14VSemaphoreImplC1EjPKcj",                // VSemaphoreImpl(count, name, mode)
+        "_ZN14VSemaphoreImplC1EjPKc",                 // VSemaphoreImpl(count, name)
+        "_ZN14VSemaphoreImpl10initializeEPKcj",       // initialize
+        "_ZN14VSemaphoreImpl10tryAcquireEj",          // tryAcquire
+        "_ZN14VSemaphoreImpl7acquireEj",              // acquire
+        "_ZN14VSemaphoreImpl9doAcquireEjb",           // doAcquire
+        "_ZN14VSemaphoreImpl7releaseEj",              // release
+        "_ZN14VSemaphoreImpl15getCurrentCountEv",     // getCurrentCount
+        "_ZN14VSemaphoreImpl6removeEv",               // remove
+        "_ZNK14VSemaphoreImpl11getMaxCountEv",        // getMaxCount
+        "_ZNK14VSemaphoreImpl4isOkEv",                // isOk
+        "_ZN14VSemaphoreImpl11errorStringEv",         // errorString
+        "_ZN6VDebug15setRotationSizeENS_8StreamIdEi", // VDebug::setRotationSize
+        "_ZN6VDebug10VDebugSink15setRotationSizeEi",  // VDebugSink::setRotationSize
+        "_ZN6VDebug10VDebugSink13rotateLogFileEv",    // VDebugSink::rotateLogFile
+    };
+    for (const char* symbol : symbols)
+        EXPECT_NE(dlsym(module, symbol), nullptr) << symbol;
+}
+
 TEST(ExportedSymbols, BuiltInSinksExistAtLoad)
 {
     void* module = loadModule();
