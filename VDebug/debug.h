@@ -135,7 +135,11 @@ public:
     VDebug& operator<<(int value) { return enabled ? appendSigned(value) : *this; }
     VDebug& operator<<(unsigned int value) { return enabled ? appendUnsigned(value) : *this; }
     VDebug& operator<<(quint64 value) { return enabled ? appendUnsigned(value) : *this; }
-    VDebug& operator<<(VDebug& (*manipulator)(VDebug&)) { return manipulator(*this); }
+    // A manipulator (endl) is applied like an item: a quiet statement skips it without a call.
+    VDebug& operator<<(VDebug& (*manipulator)(VDebug&))
+    {
+        return enabled ? manipulator(*this) : *this;
+    }
 
     // Integer items are written as "0x" and lower-case hexadecimal digits while this is on.
     void setHexMode(bool on) { hexMode = on; }

@@ -121,7 +121,7 @@ VDebug& VDebug::appendText(const QString& text)
     char* out = lineBuffer.data() + start;
     for (const QChar c : text)
         *out++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
-    if (text.endsWith(QLatin1Char('\n')))
+    if (!text.isEmpty() && text.at(text.size() - 1) == QLatin1Char('\n'))
         needHeader = true;
     endItem();
     return *this;
