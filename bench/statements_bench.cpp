@@ -34,35 +34,42 @@ spdlog::logger fileLogger(const std::string& path, spdlog::level::level_enum lev
     return logger;
 }
 
-void BM_QuietStatement(benchmark::State& state)
+// The module's usual DBG1 line, again and again, on a stream at streamLevel.
+void statementLines(benchmark::State& state, int streamLevel)
 {
-    const BenchFile file("bench-quiet.log");
-    const VDebug::StreamId id = fileStream(file.path, VDebug::ERROR);
+    const BenchFile file("bench-statements.log");
+    const VDebug::StreamId id = fileStream(file.path, streamLevel);
     const QString text = QString::fromLatin1(scriptPath);
     for (auto _ : state)
         VDebug(id, VDebug::DBG1) << "Running script" << text << 42 << endl;
     VDebug::unregisterStream(id);
+}
+
+// The same line through spdlog, at debug level, on a logger at loggerLevel.
+void spdlogLines(benchmark::State& state, spdlog::level::level_enum loggerLevel)
+{
+    const BenchFile file("bench-spdlog.log");
+    spdlog::logger logger = fileLogger(file.path, loggerLevel);
+    const std::string text = scriptPath;
+    for (auto _ : state)
+        logger.debug("Running script {} {} ", text, 42);
+}
+
+void BM_QuietStatement(benchmark::State& state)
+{
+    statementLines(state, VDebug::ERROR);
 }
 BENCHMARK(BM_QuietStatement);
 
 void BM_SpdlogQuiet(benchmark::State& state)
 {
-    const BenchFile file("bench-spdlog-quiet.log");
-    spdlog::logger logger = fileLogger(file.path, spdlog::level::err);
-    const std::string text = scriptPath;
-    for (auto _ : state)
-        logger.debug("Running script {} {} ", text, 42);
+    spdlogLines(state, spdlog::level::err);
 }
 BENCHMARK(BM_SpdlogQuiet);
 
 void BM_EnabledLine(benchmark::State& state)
 {
-    const BenchFile file("bench-enabled.log");
-    const VDebug::StreamId id = fileStream(file.path, VDebug::DBG3);
-    const QString text = QString::fromLatin1(scriptPath);
-    for (auto _ : state)
-        VDebug(id, VDebug::DBG1) << "Running script" << text << 42 << endl;
-    VDebug::unregisterStream(id);
+    statementLines(state, VDebug::DBG3);
 }
 BENCHMARK(BM_EnabledLine);
 
@@ -82,11 +89,7 @@ BENCHMARK(BM_RawFprintfFlush);
 
 void BM_SpdlogFileLine(benchmark::State& state)
 {
-    const BenchFile file("bench-spdlog.log");
-    spdlog::logger logger = fileLogger(file.path, spdlog::level::trace);
-    const std::string text = scriptPath;
-    for (auto _ : state)
-        logger.debug("Running script {} {} ", text, 42);
+    spdlogLines(state, spdlog::level::trace);
 }
 BENCHMARK(BM_SpdlogFileLine);
 

@@ -10,7 +10,12 @@ build=build-bench
 scripts/setup.sh "$build" -DCMAKE_BUILD_TYPE=Release -DVORL_BUILD_TESTS=OFF >/dev/null
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+host=""
+cleanup() {
+  [ -z "$host" ] || kill -TERM "$host" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export TMPDIR=$work
 rows=$work/rows
 
@@ -40,15 +45,19 @@ show() {
     else printf "%.1f ns", t }'
 }
 
+# A ratio with two decimals (three when it is close to 1).
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { r = a / b; printf (r > 0.9 && r < 1.1 ? "%.3f" : "%.2f"), r }'
+}
+
 # row NUMBER WHAT FIGURE_NS BASELINE_WHAT BASELINE_NS LIMIT STRICT TARGET_TEXT
 # The target is met when figure / baseline <= LIMIT (< LIMIT when STRICT is "strict").
 row() {
-  local ratio met
-  ratio=$(awk -v a="$3" -v b="$5" 'BEGIN { printf "%.2f", a / b }')
+  local met
   met=$(awk -v a="$3" -v b="$5" -v l="$6" -v s="$7" \
     'BEGIN { r = a / b; print ((s == "strict" ? r < l : r <= l) ? "yes" : "no") }')
   printf '| %s | %s | %s | %s: %s | %s | %s | %s |\n' "$1" "$2" "$(show "$3")" "$4" \
-    "$(show "$5")" "$ratio" "$8" "$met" >>"$rows"
+    "$(show "$5")" "$(ratio "$3" "$5")" "$8" "$met" >>"$rows"
 }
 
 # row_plain NUMBER WHAT FIGURE BASELINE RATIO TARGET MET: a row whose figures are not times.
@@ -71,6 +80,23 @@ row 2 "enabled line (header, C string, QString, int), written and flushed to a f
 row 2 "the same line" "$line" "spdlog basic file sink flushing every line" "$spdlog_line" \
   1 strict "faster than spdlog"
 
+# --- 3 and 4: the script runner ----------------------------------------------------------
+
+gbench runner "$build/bench/bench_runner"
+execute=$(median_ns runner BM_ExecuteCmdTrue)
+qprocess=$(median_ns runner BM_BareQProcessTrue)
+spawn=$(median_ns runner BM_PosixSpawnTrue)
+load=$(median_ns runner BM_ScriptsListLoad)
+dom=$(median_ns runner BM_DomParseOnly)
+row 3 "executeCmd of /bin/true" "$execute" "bare QProcess start, wait and read of /bin/true" \
+  "$qprocess" 1.1 plain "at most 1.1 × bare QProcess"
+row_plain 3 "executeCmd of /bin/true" "$(show "$execute")" \
+  "posix_spawn + waitpid (the floor): $(show "$spawn")" "$(ratio "$execute" "$spawn")" \
+  "reported" "—"
+row_plain 4 "ScriptsList::load of 10,000 entries" "$(show "$load")" \
+  "QDomDocument::setContent of the same bytes alone: $(show "$dom")" "$(ratio "$load" "$dom")" \
+  "reported" "—"
+
 # --- 4: the configuration layer reading an ini file of 10,000 directives -------------------
 
 ini=$work/conf/bench.ini
@@ -82,6 +108,69 @@ config=$(median_ns config BM_ConfigReadsIniFile)
 php_ini=$(awk -v us="$(php8.2 bench/parse_ini.php "$ini" 200)" 'BEGIN { print us * 1000 }')
 row 4 "configuration layer reading an extra ini file of 10,000 directives" "$config" \
   "PHP 8.2 parse_ini_file of the same file" "$php_ini" 1 plain "no slower than PHP"
+
+# --- 5 and 6: the tick period and the runner child's memory, with vorl-host and the module --
+
+product=$work/product
+php_dir=$product/install/gui/lighttpd
+mkdir -p "$php_dir/sbin" "$php_dir/etc" "$product/conf" "$product/logs"
+ln -s "$(command -v php8.2)" "$php_dir/sbin/php"
+: >"$php_dir/etc/php-fcgi.ini"
+cp bench/tick_probe.php "$product/"
+echo "<scripts><Script path=\"$product/tick_probe.php\" interval=\"1\"/></scripts>" \
+  >"$product/conf/vorl_tarvish_scripts.xml"
+{
+  echo "extension = $PWD/$build/module/vorl_tarvish.so"
+  echo "vorl.conf_dir = $product/conf"
+  echo "vorl.install_dir = $product/install"
+  echo "vorl.log_dir = $product/logs"
+} >"$product/php.ini"
+
+# The script's own run, started as the runner starts it.
+VORL_BENCH_TICKS=$work/hyperfine-ticks hyperfine -N --warmup 3 --runs 30 \
+  --export-csv "$work/php.csv" \
+  "$php_dir/sbin/php -c $php_dir/etc/php-fcgi.ini -f $product/tick_probe.php" >/dev/null
+script_run=$(awk -F, 'NR == 2 { printf "%.0f\n", $2 * 1e9 }' "$work/php.csv")
+
+ticks=$work/ticks
+: >"$ticks"
+VORL_BENCH_TICKS=$ticks "$build/engine/vorl-host" -c "$product/php.ini" >"$work/host.out" 2>&1 &
+host=$!
+# Waits until the script has run COUNT times.
+await_ticks() {
+  while [ "$(wc -l <"$ticks")" -lt "$1" ]; do
+    if ! kill -0 "$host" 2>/dev/null; then
+      echo "vorl-host ended early:" >&2
+      cat "$work/host.out" >&2
+      exit 1
+    fi
+    sleep 0.2
+  done
+}
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+await_ticks 31
+runner_child=$(pgrep -o -P "$host")
+rss30=$(rss_kb "$runner_child")
+await_ticks 301
+rss300=$(rss_kb "$runner_child")
+kill -TERM "$host"
+wait "$host" || true
+host=""
+
+period=$(awk 'NR == 1 { first = $1 } NR == 31 { printf "%.0f\n", ($1 - first) / 30 }' "$ticks")
+floor=$(awk -v r="$script_run" 'BEGIN { printf "%.0f\n", 1e9 + r }')
+overhead=$(awk -v p="$period" -v f="$floor" 'BEGIN { printf "%.0f\n", p - f }')
+row_plain 5 "tick period, mean of 30 ticks (vorl-host, the module, one script of interval 1)" \
+  "$(show "$period")" \
+  "1 s sleep + the script's own run ($(show "$script_run"), hyperfine): $(show "$floor")" \
+  "$(ratio "$period" "$floor")" "mean period at most 1.005 s" \
+  "$(awk -v p="$period" 'BEGIN { print p <= 1.005e9 ? "yes" : "no" }')"
+row_plain 5 "scheduler overhead a tick: the period less 1 s and the script's own run" \
+  "$(show "$overhead")" "—" "—" "at most 5 ms" \
+  "$(awk -v o="$overhead" 'BEGIN { print o <= 5e6 ? "yes" : "no" }')"
+row_plain 6 "runner child's resident set after 300 ticks" "$rss300 kB" \
+  "after 30 ticks: $rss30 kB" "$(ratio "$rss300" "$rss30")" "no growth" \
+  "$([ "$rss300" -le "$rss30" ] && echo yes || echo no)"
 
 # --- RESULTS.md ----------------------------------------------------------------------------
 
