@@ -1,6 +1,7 @@
 // Log statements: items, header and the write at endl, read back from real files.
 #include "VDebug/debug.h"
 #include "tests/common/LogText.h"
+#include "tests/common/StderrCapture.h"
 #include "tests/common/TempDir.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <pthread.h>
 #include <regex>
@@ -44,15 +44,9 @@ TEST_F(Statement, PidLineOnTheModuleStream)
 
 TEST_F(Statement, StderrStreamHasNoNameInItsHeader)
 {
-    const std::string errFile = dir.file("stderr");
-    const int saved = dup(2);
-    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 2);
-    close(fd);
+    StderrCapture captured;
     VDebug(VDebug::STDERR, VDebug::ERROR) << "fork() failed!:" << strerror(EAGAIN) << endl;
-    dup2(saved, 2);
-    close(saved);
-    EXPECT_EQ(readLog(errFile), "[<TS> ERROR] fork() failed!: Resource temporarily unavailable \n");
+    EXPECT_EQ(captured.text(), "[<TS> ERROR] fork() failed!: Resource temporarily unavailable \n");
 }
 
 TEST_F(Statement, ProcessAndThreadIdsWhenAskedFor)
@@ -153,16 +147,10 @@ TEST_F(Statement, LevelDecidesWhatIsWritten)
 
 TEST_F(Statement, EmptySlotUsesTheStderrSink)
 {
-    const std::string errFile = dir.file("stderr");
-    const int saved = dup(2);
-    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 2);
-    close(fd);
+    StderrCapture captured;
     VDebug(40, VDebug::WARNING) << "to stderr" << endl;
     VDebug(40, VDebug::NOTICE) << "below WARNING" << endl;
-    dup2(saved, 2);
-    close(saved);
-    EXPECT_EQ(readLog(errFile), "[<TS> WARNING] to stderr \n");
+    EXPECT_EQ(captured.text(), "[<TS> WARNING] to stderr \n");
 }
 
 TEST_F(Statement, NothingIsWrittenWithoutEndl)

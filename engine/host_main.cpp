@@ -1,0 +1,72 @@
+// vorl-host: a host process for engine modules. It sets up the engine the way a PHP server does
+// (php.ini, server API, loaded modules), starts the modules, serves, and shuts them down.
+// Exit status: 0, 1 when a module or the ini file cannot be loaded, 2 for bad usage.
+#include "engine/host_fcgi.h"
+#include "engine/host_ini.h"
+#include "engine/host_modules.h"
+#include "engine/host_options.h"
+#include "engine/host_serving.h"
+#include "engine/modules.h"
+#include "engine/sapi.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const int EXIT_LOAD_FAILURE = 1;
+const int EXIT_USAGE = 2;
+
+int fail(const std::string& message)
+{
+    fprintf(stderr, "vorl-host: %s\n", message.c_str());
+    return EXIT_LOAD_FAILURE;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    HostOptions options;
+    std::string error;
+    if (!parseHostOptions(argc, argv, options, error)) {
+        fprintf(stderr, "vorl-host: %s\n%s", error.c_str(), HOST_USAGE);
+        return EXIT_USAGE;
+    }
+    if (options.help) {
+        printf("%s%s", HOST_USAGE, HOST_HELP);
+        return 0;
+    }
+
+    std::vector<std::string> modules;
+    if (!options.iniFile.empty() && !loadIniFile(options.iniFile, modules, error))
+        return fail(error);
+    for (const std::string& definition : options.definitions)
+        if (!applyDefinition(definition, modules)) {
+            fprintf(stderr, "vorl-host: -d needs NAME=VALUE, not \"%s\"\n%s", definition.c_str(),
+                    HOST_USAGE);
+            return EXIT_USAGE;
+        }
+    modules.insert(modules.end(), options.extensions.begin(), options.extensions.end());
+
+    vorl_sapi_set_name(options.sapiName.c_str());
+    if (options.sapiName == "cgi-fcgi" && !listenOnStandardInput(error))
+        return fail(error);
+
+    for (const std::string& path : modules)
+        if (!loadModule(path, error))
+            return fail("cannot load module " + path + ": " + error);
+    for (const std::string& path : options.engineExtensions)
+        if (!loadEngineExtension(path, error))
+            return fail("cannot load engine extension " + path + ": " + error);
+
+    startModules();
+    if (options.info)
+        vorl_print_module_info();
+    else
+        serve(options.workers, options.runForSeconds);
+    shutDownModules();
+    return 0;
+}

@@ -1,0 +1,117 @@
+// Module loading and the engine's start-up and shutdown order.
+#include "engine/host_modules.h"
+
+#include "engine/errors.h"
+#include "engine/extensions.h"
+#include "engine/modules.h"
+
+#include <cstring>
+#include <dlfcn.h>
+#include <vector>
+
+namespace
+{
+
+std::vector<vorl_module_entry*>& loadedModules()
+{
+    static std::vector<vorl_module_entry*> modules;
+    return modules;
+}
+
+bool isLoaded(const char* name)
+{
+    for (const vorl_module_entry* module : loadedModules())
+        if (strcmp(module->name, name) == 0)
+            return true;
+    return false;
+}
+
+void* openObject(const std::string& path, std::string& error)
+{
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (!handle)
+        error = dlerror();
+    return handle;
+}
+
+} // namespace
+
+bool loadModule(const std::string& path, std::string& error)
+{
+    void* handle = openObject(path, error);
+    if (!handle)
+        return false;
+    using GetModule = vorl_module_entry* (*)();
+    auto getModule = reinterpret_cast<GetModule>(dlsym(handle, "get_module"));
+    vorl_module_entry* module = getModule ? getModule() : nullptr;
+    if (!module || !module->name) {
+        error = "it has no module record (get_module)";
+        return false;
+    }
+    if (module->vorl_api != VORL_MODULE_API_NO) {
+        error = "module API " + std::to_string(module->vorl_api) + ", the engine's is " +
+                std::to_string(VORL_MODULE_API_NO);
+        return false;
+    }
+    if (!module->build_id || strcmp(module->build_id, VORL_MODULE_BUILD_ID) != 0) {
+        error = std::string("build id ") + (module->build_id ? module->build_id : "(none)") +
+                ", the engine's is " + VORL_MODULE_BUILD_ID;
+        return false;
+    }
+    if (isLoaded(module->name)) {
+        vorl_error(E_CORE_WARNING, "Module '%s' already loaded", module->name);
+        return true;
+    }
+    module->handle = handle;
+    loadedModules().push_back(module);
+    return true;
+}
+
+bool loadEngineExtension(const std::string& path, std::string& error)
+{
+    void* handle = openObject(path, error);
+    if (!handle)
+        return false;
+    auto* version =
+        static_cast<vorl_extension_version_info*>(dlsym(handle, "extension_version_info"));
+    auto* extension = static_cast<vorl_extension*>(dlsym(handle, "vorl_extension_entry"));
+    if (!version || !extension) {
+        error = "it is no engine extension (extension_version_info, vorl_extension_entry)";
+        return false;
+    }
+    const bool apiAccepted = extension->api_no_check
+                                 ? extension->api_no_check(VORL_EXTENSION_API_NO) == 0
+                                 : version->vorl_extension_api_no == VORL_EXTENSION_API_NO;
+    if (!apiAccepted) {
+        error = "engine-extension API " + std::to_string(version->vorl_extension_api_no) +
+                ", the engine's is " + std::to_string(VORL_EXTENSION_API_NO);
+        return false;
+    }
+    const bool buildAccepted =
+        extension->build_id_check
+            ? extension->build_id_check(VORL_EXTENSION_BUILD_ID) == 0
+            : version->build_id && strcmp(version->build_id, VORL_EXTENSION_BUILD_ID) == 0;
+    if (!buildAccepted) {
+        error = std::string("build id ") + (version->build_id ? version->build_id : "(none)") +
+                ", the engine's is " + VORL_EXTENSION_BUILD_ID;
+        return false;
+    }
+    vorl_register_extension(extension, handle);
+    return true;
+}
+
+void startModules()
+{
+    for (vorl_module_entry* module : loadedModules())
+        if (vorl_startup_module(module) != 0)
+            vorl_error(E_CORE_WARNING, "Unable to start module '%s'", module->name);
+    vorl_startup_extensions();
+}
+
+void shutDownModules()
+{
+    for (vorl_extension_node* node = vorl_extensions.head; node; node = node->next)
+        if (node->extension.shutdown)
+            node->extension.shutdown(&node->extension);
+    vorl_shutdown_modules();
+}

@@ -1,0 +1,112 @@
+// Parsing vorl-host's command line with getopt_long; the messages are the host's own.
+#include "engine/host_options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <getopt.h>
+
+const char HOST_USAGE[] =
+    "usage: vorl-host [-c FILE] [-d NAME=VALUE]... [--sapi NAME] [--extension PATH]...\n"
+    "                 [--engine-extension PATH]... [--workers N] [--run-for SECONDS] [--info]\n";
+
+const char HOST_HELP[] =
+    "Loads engine modules the way the PHP engine does, starts them, serves until SIGTERM or\n"
+    "SIGINT (or for --run-for seconds), then shuts them down.\n"
+    "  -c FILE                  read this php.ini; its \"extension = PATH\" lines load modules\n"
+    "  -d NAME=VALUE            set a php.ini directive (after the file)\n"
+    "  --sapi NAME              server API name (default apache2handler); with cgi-fcgi a\n"
+    "                           listening socket is put on standard input, as under FastCGI\n"
+    "  --extension PATH         load a module through its get_module record\n"
+    "  --engine-extension PATH  load an engine extension through vorl_extension_entry\n"
+    "  --workers N              fork N workers that serve one request a second (default 0:\n"
+    "                           the master serves itself)\n"
+    "  --run-for SECONDS        stop after that many seconds\n"
+    "  --info                   print the started modules' phpinfo rows, then shut down\n";
+
+namespace
+{
+
+enum LongOption { SAPI = 256, EXTENSION, ENGINE_EXTENSION, WORKERS, RUN_FOR, INFO };
+
+const option longOptions[] = {
+    {"sapi", required_argument, nullptr, SAPI},
+    {"extension", required_argument, nullptr, EXTENSION},
+    {"engine-extension", required_argument, nullptr, ENGINE_EXTENSION},
+    {"workers", required_argument, nullptr, WORKERS},
+    {"run-for", required_argument, nullptr, RUN_FOR},
+    {"info", no_argument, nullptr, INFO},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A whole decimal number from lowest to highest.
+bool readNumber(const char* text, int lowest, int highest, int& number)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < lowest || value > highest)
+        return false;
+    number = static_cast<int>(value);
+    return true;
+}
+
+} // namespace
+
+bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error)
+{
+    opterr = 0;
+    optind = 1;
+    int option;
+    while ((option = getopt_long(argc, argv, ":c:d:h", longOptions, nullptr)) != -1) {
+        switch (option) {
+        case 'c':
+            options.iniFile = optarg;
+            break;
+        case 'd':
+            options.definitions.emplace_back(optarg);
+            break;
+        case 'h':
+            options.help = true;
+            break;
+        case SAPI:
+            options.sapiName = optarg;
+            break;
+        case EXTENSION:
+            options.extensions.emplace_back(optarg);
+            break;
+        case ENGINE_EXTENSION:
+            options.engineExtensions.emplace_back(optarg);
+            break;
+        case WORKERS:
+            if (!readNumber(optarg, 0, 1024, options.workers)) {
+                error =
+                    std::string("--workers needs a number from 0 to 1024, not \"") + optarg + "\"";
+                return false;
+            }
+            break;
+        case RUN_FOR:
+            if (!readNumber(optarg, 1, INT_MAX, options.runForSeconds)) {
+                error = std::string("--run-for needs a positive number of seconds, not \"") +
+                        optarg + "\"";
+                return false;
+            }
+            break;
+        case INFO:
+            options.info = true;
+            break;
+        case ':':
+            error = std::string("option ") + argv[optind - 1] + " needs a value";
+            return false;
+        default:
+            error = std::string("unknown option ") + argv[optind - 1];
+            return false;
+        }
+    }
+    if (optind < argc) {
+        error = std::string("unexpected argument \"") + argv[optind] + "\"";
+        return false;
+    }
+    return true;
+}

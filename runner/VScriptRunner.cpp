@@ -1,0 +1,92 @@
+// The runner's life in the child process: one load of the scripts list, then the tick loop.
+#include "runner/VScriptRunner.h"
+
+#include "VDebug/debug.h"
+#include "host/getters.h"
+#include "module/module_globals.h"
+
+#include <QFile>
+#include <unistd.h>
+
+namespace
+{
+
+// The text of a directory directive; an unset directive gives an empty text.
+QString directiveText(const char* value)
+{
+    return QString::fromLatin1(value);
+}
+
+} // namespace
+
+VScriptRunner::VScriptRunner(int&, char**) : stopRequested(0), tickCount(0) {}
+
+VScriptRunner::~VScriptRunner() {}
+
+void VScriptRunner::run()
+{
+    VDebug(TR_LOG, VDebug::DBG1) << "PID: " << int(getpid()) << endl;
+    if (stopRequested) {
+        doCleanup();
+        return;
+    }
+    const bool loaded = createScriptsList();
+    for (;;) {
+        if (stopRequested) {
+            doCleanup();
+            return;
+        }
+        sleep(1);
+        if (loaded)
+            request();
+    }
+}
+
+void VScriptRunner::request()
+{
+    ++tickCount;
+    const QList<ScriptInfo> scripts = scriptsList.getScripts();
+    VDebug(TR_LOG, VDebug::DBG3) << "VScriptRunner::request()" << endl;
+    for (const ScriptInfo& script : scripts) {
+        VDebug(TR_LOG, VDebug::DBG3) << "script.getInterval():" << script.getInterval() << endl;
+        if (tickCount % script.getInterval() != 0)
+            continue;
+        VDebug(TR_LOG, VDebug::DBG3) << "Running script" << script.getPath() << endl;
+        const QString program =
+            directiveText(vorl_get_install_dir()) + "/gui/lighttpd/sbin/" + "php";
+        const QStringList arguments{
+            "-c", directiveText(vorl_get_install_dir()) + "/gui/lighttpd/etc/php-fcgi.ini", "-f",
+            script.getPath()};
+        executeCmd(program, arguments);
+    }
+}
+
+bool VScriptRunner::createScriptsList()
+{
+    QFile file(directiveText(vorl_get_conf_dir()) + "/" + QString::fromLatin1(TR_SCRIPT_FILE));
+    if (!file.exists()) {
+        VDebug(TR_LOG, VDebug::ERROR)
+            << "Failed to find XML file" << file.fileName() << "." << endl;
+        return false;
+    }
+    VDebug(TR_LOG, VDebug::DBG1) << "Opening XML file" << file.fileName() << endl;
+    if (!file.open(QIODevice::ReadOnly)) {
+        VDebug(TR_LOG, VDebug::ERROR)
+            << "Failed to open XML file" << file.fileName() << "." << file.errorString() << endl;
+        return false;
+    }
+    const QByteArray content = file.readAll();
+    VDebug(TR_LOG, VDebug::DBG1) << "Loading XML file" << file.fileName() << endl;
+    return scriptsList.load(content);
+}
+
+void VScriptRunner::stop()
+{
+    stopRequested = 1;
+}
+
+void VScriptRunner::doCleanup()
+{
+    VDebug(TR_LOG, VDebug::DBG1) << "Performing cleanup for script runner with pid" << int(getpid())
+                                 << endl;
+}

@@ -1,0 +1,37 @@
+// A module start-up whose fork fails (a preloaded fork that fails with EAGAIN): the failure is
+// logged, the module still reports itself running, and its shutdown knows it has no child.
+#include "tests/common/ChildProcess.h"
+#include "tests/module/HostProcess.h"
+#include "tests/module/Installation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+
+std::vector<std::string> preloadEnvironment()
+{
+    // An instrumented host insists on its sanitizer runtime coming first in the preload list.
+    const char* asan = getenv("ASAN_OPTIONS");
+    return {std::string("LD_PRELOAD=") + FORK_FAILS_PATH,
+            std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                "verify_asan_link_order=0"};
+}
+
+TEST(ForkFailure, IsLoggedAndShutdownHasNoChildToKill)
+{
+    Installation installation;
+    HostProcess host(installation.path(), Installation::hostArguments({"--info"}),
+                     preloadEnvironment());
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_EQ("Vorl Tarvish => Running\n", host.output());
+    EXPECT_EQ("", host.errors());
+    EXPECT_EQ("[Vorl Tarvish <TS> ERROR] fork() failed!: Resource temporarily unavailable \n"
+              "[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. This process is not the creator of the "
+              "VorlTarvish -1 \n",
+              installation.log());
+}
+
+} // namespace

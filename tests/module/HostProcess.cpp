@@ -1,0 +1,125 @@
+// Starting vorl-host with fork and execve, and ending what is left of its process tree.
+#include "tests/module/HostProcess.h"
+
+#include "tests/common/ChildProcess.h"
+#include "tests/common/LogText.h"
+#include "tests/module/ProcessTree.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+[[noreturn]] void execHost(const std::string& directory, std::vector<std::string> arguments,
+                           std::vector<std::string> environment)
+{
+    if (chdir(directory.c_str()) != 0)
+        _exit(126);
+    const int output = open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errors = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int input = open("/dev/null", O_RDONLY);
+    if (output < 0 || errors < 0 || input < 0)
+        _exit(126);
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    dup2(errors, STDERR_FILENO);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+
+    arguments.insert(arguments.begin(), VORL_HOST_PATH);
+    for (char** variable = environ; *variable; ++variable)
+        environment.emplace_back(*variable);
+    std::vector<char*> argv = pointersTo(arguments);
+    std::vector<char*> envp = pointersTo(environment);
+    execve(VORL_HOST_PATH, argv.data(), envp.data());
+    _exit(127);
+}
+
+} // namespace
+
+HostProcess::HostProcess(const std::string& directory, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment)
+    : directory(directory)
+{
+    adoptOrphans();
+    process = fork();
+    if (process < 0)
+        throw std::runtime_error("fork failed");
+    if (process == 0)
+        execHost(directory, arguments, environment);
+}
+
+HostProcess::~HostProcess()
+{
+    killAndReapDescendants();
+}
+
+void HostProcess::signal(int signal_number) const
+{
+    if (!reaped)
+        kill(process, signal_number);
+}
+
+std::string HostProcess::waitForExit(int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!reaped) {
+        int status = 0;
+        const pid_t ended = waitpid(process, &status, WNOHANG);
+        if (ended == process) {
+            reaped = true;
+            return WIFSIGNALED(status) ? killedBy(WTERMSIG(status))
+                                       : exitedWith(WEXITSTATUS(status));
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            return "still running";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "already reaped";
+}
+
+std::string HostProcess::output() const
+{
+    return readFile(directory + "/stdout");
+}
+
+std::string HostProcess::errors() const
+{
+    return readFile(directory + "/stderr");
+}
+
+std::string runHost(const std::string& directory, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment)
+{
+    HostProcess host(directory, arguments, environment);
+    return host.waitForExit();
+}
+
+bool waitUntil(const std::function<bool()>& condition, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+// vorl-host started by a test in a directory of its own, with its standard output and error in
+// files there. Whatever the test leaves running of its process tree is killed and reaped when
+// the object goes, the test's failure paths included.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class HostProcess
+{
+public:
+    // Starts vorl-host in the directory with the arguments; environment entries
+    // ("NAME=VALUE") are added to the test's own environment.
+    HostProcess(const std::string& directory, const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment = {});
+    ~HostProcess();
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+
+    pid_t pid() const { return process; }
+    void signal(int signal_number) const;
+
+    // "exit N" or "signal N" (see ChildProcess.h) once it has ended, or "still running" when it
+    // has not ended within the time.
+    std::string waitForExit(int seconds = 30);
+
+    std::string output() const;
+    std::string errors() const;
+
+private:
+    std::string directory;
+    pid_t process;
+    bool reaped = false;
+};
+
+// Runs vorl-host to its end; its status as waitForExit gives it.
+std::string runHost(const std::string& directory, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment = {});
+
+// Polls the condition every 50 ms for up to the time; true once it holds.
+bool waitUntil(const std::function<bool()>& condition, int seconds = 20);

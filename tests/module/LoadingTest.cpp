@@ -1,0 +1,150 @@
+// How vorl-host loads the module: as an ordinary extension (from the command line or php.ini),
+// as an engine extension, or both ways at once; and what it refuses, with exit status 1 for a
+// module that cannot be loaded and 2 for bad usage.
+#include "tests/common/ChildProcess.h"
+#include "tests/common/LogText.h"
+#include "tests/module/HostProcess.h"
+#include "tests/module/Installation.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace
+{
+
+struct LoadCase {
+    const char* name;
+    std::vector<std::string> arguments; // after "-c php.ini"
+    const char* phpIniLine;
+    const char* errors;
+};
+
+void PrintTo(const LoadCase& loadCase, std::ostream* out)
+{
+    *out << loadCase.name;
+}
+
+class LoadWays : public testing::TestWithParam<LoadCase>
+{
+};
+
+TEST_P(LoadWays, StartOneRunnerChild)
+{
+    Installation installation;
+    installation.writePhpIni(std::string("vorl_tarvish.log_verbosity_level = 3\n") +
+                             GetParam().phpIniLine);
+    std::vector<std::string> arguments{"-c", "php.ini"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    HostProcess host(installation.path(), arguments);
+    ASSERT_TRUE(waitUntil([&] { return installation.logContains("result: ok"); })) << host.errors();
+    host.signal(SIGTERM);
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_EQ(GetParam().errors, host.errors());
+    const std::string log = installation.log();
+    EXPECT_EQ(log.find("] PID: "), log.rfind("] PID: ")) << "one runner child only";
+    EXPECT_NE(std::string::npos, log.find("MSHUTDOWN called. Signaling"));
+}
+
+const std::string MODULE = VORL_MODULE_PATH;
+
+INSTANTIATE_TEST_SUITE_P(
+    Module, LoadWays,
+    testing::Values(LoadCase{"Extension", {"--extension", MODULE}, "", ""},
+                    LoadCase{"PhpIniExtensionLine", {}, "extension = " VORL_MODULE_PATH "\n", ""},
+                    LoadCase{"EngineExtension", {"--engine-extension", MODULE}, "", ""},
+                    LoadCase{"BothWays",
+                             {"--extension", MODULE, "--engine-extension", MODULE},
+                             "",
+                             "Core warning: Quobix: Cannot load Vorl Tarvish module\n"}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* status;
+    std::string errors; // "USAGE" stands for the usage lines
+};
+
+void PrintTo(const RefusalCase& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
+
+class Refusals : public testing::TestWithParam<RefusalCase>
+{
+};
+
+const std::string USAGE =
+    "usage: vorl-host [-c FILE] [-d NAME=VALUE]... [--sapi NAME] [--extension PATH]...\n"
+    "                 [--engine-extension PATH]... [--workers N] [--run-for SECONDS] [--info]\n";
+
+TEST_P(Refusals, NameTheReason)
+{
+    Installation installation;
+    HostProcess host(installation.path(), GetParam().arguments);
+    EXPECT_EQ(GetParam().status, host.waitForExit());
+    std::string expected = GetParam().errors;
+    const auto usage = expected.find("USAGE");
+    if (usage != std::string::npos)
+        expected.replace(usage, 5, USAGE);
+    EXPECT_EQ(expected, host.errors());
+    EXPECT_EQ("", installation.log());
+}
+
+const std::string NO_MODULE = FORK_FAILS_PATH;
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, Refusals,
+    testing::Values(
+        RefusalCase{"MissingObject",
+                    {"--extension", "missing.so"},
+                    "exit 1",
+                    "vorl-host: cannot load module missing.so: missing.so: cannot open shared "
+                    "object file: No such file or directory\n"},
+        RefusalCase{"NoModuleRecord",
+                    {"--extension", NO_MODULE},
+                    "exit 1",
+                    "vorl-host: cannot load module " + NO_MODULE +
+                        ": it has no module record (get_module)\n"},
+        RefusalCase{"OtherModuleApi",
+                    {"--extension", FAKE_API_MODULE_PATH},
+                    "exit 1",
+                    "vorl-host: cannot load module " FAKE_API_MODULE_PATH
+                    ": module API 20060613, the engine's is 20090626\n"},
+        RefusalCase{"OtherBuild",
+                    {"--extension", FAKE_BUILD_MODULE_PATH},
+                    "exit 1",
+                    "vorl-host: cannot load module " FAKE_BUILD_MODULE_PATH
+                    ": build id API20090626,TS, the engine's is API20090626,NTS\n"},
+        RefusalCase{"NoEngineExtensionRecords",
+                    {"--engine-extension", NO_MODULE},
+                    "exit 1",
+                    "vorl-host: cannot load engine extension " + NO_MODULE +
+                        ": it is no engine extension (extension_version_info, "
+                        "vorl_extension_entry)\n"},
+        RefusalCase{"MissingIniFile",
+                    {"-c", "missing.ini"},
+                    "exit 1",
+                    "vorl-host: cannot open missing.ini: No such file or directory\n"},
+        RefusalCase{
+            "UnknownOption", {"--bogus"}, "exit 2", "vorl-host: unknown option --bogus\nUSAGE"},
+        RefusalCase{"BadWorkerCount",
+                    {"--workers", "many"},
+                    "exit 2",
+                    "vorl-host: --workers needs a number from 0 to 1024, not \"many\"\nUSAGE"},
+        RefusalCase{"BadRunTime",
+                    {"--run-for", "0"},
+                    "exit 2",
+                    "vorl-host: --run-for needs a positive number of seconds, not \"0\"\nUSAGE"},
+        RefusalCase{"EmptyDefinitionName",
+                    {"-d", "=3"},
+                    "exit 2",
+                    "vorl-host: -d needs NAME=VALUE, not \"=3\"\nUSAGE"},
+        RefusalCase{"StrayArgument",
+                    {"php.ini"},
+                    "exit 2",
+                    "vorl-host: unexpected argument \"php.ini\"\nUSAGE"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,20 @@
+// Processes as /proc shows them: children, descendants and whether a process still runs.
+#pragma once
+
+#include <sys/types.h>
+#include <vector>
+
+// The processes whose parent is pid.
+std::vector<pid_t> childrenOf(pid_t pid);
+
+// Running or sleeping: it exists and is no zombie.
+bool isAlive(pid_t pid);
+
+// No process of that id exists, not even a zombie.
+bool isGone(pid_t pid);
+
+// Makes this process the reaper of its orphaned descendants, so that no test leaves one behind.
+void adoptOrphans();
+
+// Kills every descendant of this process with SIGKILL and reaps them all.
+void killAndReapDescendants();

@@ -1,0 +1,145 @@
+// The module in vorl-host under the server APIs: it runs its scripts under the Apache handlers
+// and under FastCGI, stays idle under the command line, and shows its phpinfo row only where it
+// runs.
+#include "tests/common/ChildProcess.h"
+#include "tests/module/HostProcess.h"
+#include "tests/module/Installation.h"
+#include "tests/module/ProcessTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <regex>
+#include <unistd.h>
+
+namespace
+{
+
+const std::string PHP = "install/gui/lighttpd/sbin/php";
+
+// The scripts named by the log's "Executing:" lines, in order.
+std::vector<std::string> executedScripts(const std::string& log)
+{
+    static const std::regex executing(R"(Executing: \S+ -c \S+ -f scripts/(\S+) )");
+    std::vector<std::string> scripts;
+    for (std::sregex_iterator match(log.begin(), log.end(), executing), end; match != end; ++match)
+        scripts.push_back((*match)[1]);
+    return scripts;
+}
+
+// A server-API name as part of a test name.
+std::string identifier(std::string sapi)
+{
+    sapi.erase(std::remove(sapi.begin(), sapi.end(), '-'), sapi.end());
+    return sapi;
+}
+
+class SupportedServerApi : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(SupportedServerApi, RunnerChildRunsScriptsAtTheirTicksAndIsReapedAtShutdown)
+{
+    Installation installation;
+    HostProcess host(installation.path(), Installation::hostArguments({"--sapi", GetParam()}));
+    // fails.php runs at every second tick: the fourth tick has run once it has run twice.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::string log = installation.log();
+        const auto first = log.find("output: failing");
+        return first != std::string::npos &&
+               log.find("output: failing", first + 1) != std::string::npos;
+    })) << installation.log()
+        << host.errors();
+    const pid_t runner = runnerPid(installation.log());
+    ASSERT_GT(runner, 0);
+    EXPECT_EQ(std::vector<pid_t>{runner}, childrenOf(host.pid()));
+
+    host.signal(SIGTERM);
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_TRUE(isGone(runner));
+
+    const std::string log = installation.log();
+    const std::string pid = std::to_string(runner);
+    EXPECT_EQ(distinctLines(log),
+              (std::vector<std::string>{
+                  "[Vorl Tarvish <TS> DBG1] PID:  " + pid + " ",
+                  "[Vorl Tarvish <TS> DBG1] Opening XML file conf/vorl_tarvish_scripts.xml ",
+                  "[Vorl Tarvish <TS> DBG1] Loading XML file conf/vorl_tarvish_scripts.xml ",
+                  "[Vorl Tarvish <TS> DBG1] Adding path scripts/ok.php with interval 1 ",
+                  "[Vorl Tarvish <TS> DBG1] Adding path scripts/fails.php with interval 2 ",
+                  "[Vorl Tarvish <TS> DBG1] Executing: " + PHP +
+                      " -c install/gui/lighttpd/etc/php-fcgi.ini -f scripts/ok.php ",
+                  "[Vorl Tarvish <TS> DBG1] " + PHP + " result: ok",
+                  " ",
+                  "[Vorl Tarvish <TS> DBG1] Executing: " + PHP +
+                      " -c install/gui/lighttpd/etc/php-fcgi.ini -f scripts/fails.php ",
+                  "[Vorl Tarvish <TS> ERROR] " + PHP + "  exited with status 3 ",
+                  "[Vorl Tarvish <TS> ERROR] Above cmd returned the following output: failing",
+                  "[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. Signaling VorlTarvish child "
+                  "process to terminate [PID: " +
+                      pid + " ] ",
+              }));
+    // Tick by tick: ok.php at every tick, fails.php after it at every second one.
+    const std::vector<std::string> pattern{"ok.php", "ok.php", "fails.php"};
+    const std::vector<std::string> executed = executedScripts(log);
+    ASSERT_GE(executed.size(), 6u);
+    for (size_t run = 0; run < executed.size(); ++run)
+        EXPECT_EQ(pattern[run % 3], executed[run]) << "run " << run;
+    EXPECT_EQ("", host.errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleRuns, SupportedServerApi,
+                         testing::Values("apache2handler", "apache2filter", "cgi-fcgi"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return identifier(info.param);
+                         });
+
+TEST(UnsupportedServerApi, CommandLineLeavesTheModuleIdle)
+{
+    Installation installation;
+    HostProcess host(installation.path(),
+                     Installation::hostArguments({"--sapi", "cli", "--run-for", "2"}));
+    // The runner child would have written its first line well within this time.
+    usleep(1500000);
+    EXPECT_EQ(std::vector<pid_t>{}, childrenOf(host.pid()));
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_FALSE(std::filesystem::exists(installation.file("logs/vorl_tarvish.log")));
+    EXPECT_EQ("", host.output());
+    EXPECT_EQ("", host.errors());
+}
+
+struct InfoCase {
+    const char* sapi;
+    const char* rows;
+};
+
+void PrintTo(const InfoCase& info, std::ostream* out)
+{
+    *out << info.sapi;
+}
+
+class PhpInfo : public testing::TestWithParam<InfoCase>
+{
+};
+
+TEST_P(PhpInfo, ShowsTheRowWhereTheModuleRuns)
+{
+    Installation installation;
+    HostProcess host(installation.path(),
+                     Installation::hostArguments({"--sapi", GetParam().sapi, "--info"}));
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_EQ(GetParam().rows, host.output());
+    EXPECT_EQ("", host.errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerApis, PhpInfo,
+                         testing::Values(InfoCase{"apache2handler", "Vorl Tarvish => Running\n"},
+                                         InfoCase{"cgi-fcgi", "Vorl Tarvish => Running\n"},
+                                         InfoCase{"cli", ""}, InfoCase{"CGI-FCGI", ""}),
+                         [](const testing::TestParamInfo<InfoCase>& info) {
+                             return identifier(info.param.sapi);
+                         });
+
+} // namespace

@@ -1,0 +1,64 @@
+// Workers that vorl-host forks after module start-up inherit the module: their shutdown only
+// says that they are not the creator, and the runner child lives on until the master's
+// shutdown kills it.
+#include "tests/common/ChildProcess.h"
+#include "tests/module/HostProcess.h"
+#include "tests/module/Installation.h"
+#include "tests/module/ProcessTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+
+namespace
+{
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(Workers, ShutDownWithoutTouchingTheRunnerChild)
+{
+    Installation installation;
+    HostProcess host(installation.path(), Installation::hostArguments({"--workers", "2"}));
+    pid_t runner = 0;
+    std::vector<pid_t> workers;
+    ASSERT_TRUE(waitUntil([&] {
+        runner = runnerPid(installation.log());
+        workers = childrenOf(host.pid());
+        workers.erase(std::remove(workers.begin(), workers.end(), runner), workers.end());
+        return runner > 0 && workers.size() == 2;
+    })) << installation.log();
+
+    const std::string notCreator =
+        "[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. This process is not the creator of the "
+        "VorlTarvish " +
+        std::to_string(runner) + " \n";
+    kill(workers[0], SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return installation.logContains(notCreator); }));
+    // The runner child survives the worker's shutdown and goes on running scripts.
+    const size_t runsBefore = occurrences(installation.log(), "result: ok");
+    ASSERT_TRUE(
+        waitUntil([&] { return occurrences(installation.log(), "result: ok") > runsBefore + 1; }));
+    EXPECT_TRUE(isAlive(runner));
+
+    host.signal(SIGTERM);
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_TRUE(isGone(runner));
+    const std::string log = installation.log();
+    EXPECT_EQ(2u, occurrences(log, notCreator));
+    const std::string killed = "[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. Signaling VorlTarvish "
+                               "child process to terminate [PID: " +
+                               std::to_string(runner) + " ] \n";
+    ASSERT_EQ(1u, occurrences(log, killed));
+    // The master's shutdown comes last, after both workers have ended.
+    EXPECT_EQ(log.size() - killed.size(), log.rfind(killed));
+    EXPECT_EQ("", host.errors());
+}
+
+} // namespace
