@@ -2,7 +2,7 @@
 // wait and read of the same program and beside posix_spawn + waitpid; and ScriptsList::load of
 // a list of 10,000 entries beside parsing the same bytes into a QDomDocument alone.
 #include "runner/ScriptsList.h"
-#include "runner/VScriptRunner.h"
+#include "tests/runner/ExposedRunner.h"
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -19,22 +19,9 @@ namespace
 
 const QString trueProgram = QStringLiteral("/bin/true");
 
-// executeCmd is the runner's own business; the benchmark reaches it through a subclass.
-class BenchRunner : public VScriptRunner
-{
-public:
-    BenchRunner() : VScriptRunner(argc, argv) {}
-    using VScriptRunner::executeCmd;
-
-private:
-    int argc = 1;
-    char name[6] = "bench";
-    char* argv[2] = {name, nullptr};
-};
-
 void BM_ExecuteCmdTrue(benchmark::State& state)
 {
-    BenchRunner runner;
+    ExposedRunner runner;
     for (auto _ : state)
         if (!runner.executeCmd(trueProgram, QStringList()))
             state.SkipWithError("/bin/true failed");

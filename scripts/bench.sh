@@ -21,19 +21,19 @@ rows=$work/rows
 
 # --- helpers -------------------------------------------------------------------------------
 
-# Runs a Google Benchmark binary; its medians of five repetitions go to $work/NAME.csv.
+# Runs a Google Benchmark binary and puts the median real time of each of its benchmarks, over
+# five repetitions, in nanoseconds, into median[NAME].
+declare -A median
 gbench() {
-  local name=$1
-  shift
+  local csv=$work/gbench.csv bench time
   "$@" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv >"$work/$name.csv" 2>/dev/null
-}
-
-# The median real time of one benchmark, in nanoseconds.
-median_ns() {
-  awk -F, -v want="\"$2_median\"" '
-    $1 == want { factor = $5 == "us" ? 1e3 : $5 == "ms" ? 1e6 : $5 == "s" ? 1e9 : 1
-                 printf "%.6g\n", $3 * factor }' "$work/$1.csv"
+    --benchmark_format=csv >"$csv" 2>/dev/null
+  while IFS=, read -r bench time; do
+    median[$bench]=$time
+  done < <(awk -F, '$1 ~ /_median"$/ {
+      name = $1; gsub(/"|_median/, "", name)
+      factor = $5 == "us" ? 1e3 : $5 == "ms" ? 1e6 : $5 == "s" ? 1e9 : 1
+      printf "%s,%.6g\n", name, $3 * factor }' "$csv")
 }
 
 # A time in nanoseconds, readably.
@@ -67,47 +67,38 @@ row_plain() {
 
 # --- 1 and 2: log statements ---------------------------------------------------------------
 
-gbench statements "$build/bench/bench_statements"
-quiet=$(median_ns statements BM_QuietStatement)
-spdlog_quiet=$(median_ns statements BM_SpdlogQuiet)
-line=$(median_ns statements BM_EnabledLine)
-raw=$(median_ns statements BM_RawFprintfFlush)
-spdlog_line=$(median_ns statements BM_SpdlogFileLine)
-row 1 "quiet statement (level above the stream's)" "$quiet" \
-  "spdlog call at a level that is off" "$spdlog_quiet" 1 plain "no slower than spdlog"
-row 2 "enabled line (header, C string, QString, int), written and flushed to a file" "$line" \
-  "raw fprintf + fflush of the same bytes" "$raw" 1.3 plain "at most 1.3 × raw"
-row 2 "the same line" "$line" "spdlog basic file sink flushing every line" "$spdlog_line" \
-  1 strict "faster than spdlog"
+gbench "$build/bench/bench_statements"
+row 1 "quiet statement (level above the stream's)" "${median[BM_QuietStatement]}" \
+  "spdlog call at a level that is off" "${median[BM_SpdlogQuiet]}" 1 plain \
+  "no slower than spdlog"
+row 2 "enabled line (header, C string, QString, int), written and flushed to a file" \
+  "${median[BM_EnabledLine]}" "raw fprintf + fflush of the same bytes" \
+  "${median[BM_RawFprintfFlush]}" 1.3 plain "at most 1.3 × raw"
+row 2 "the same line" "${median[BM_EnabledLine]}" "spdlog basic file sink flushing every line" \
+  "${median[BM_SpdlogFileLine]}" 1 strict "faster than spdlog"
 
-# --- 3 and 4: the script runner ----------------------------------------------------------
+# --- 3 and 4: the script runner, and the configuration layer reading 10,000 directives -----
 
-gbench runner "$build/bench/bench_runner"
-execute=$(median_ns runner BM_ExecuteCmdTrue)
-qprocess=$(median_ns runner BM_BareQProcessTrue)
-spawn=$(median_ns runner BM_PosixSpawnTrue)
-load=$(median_ns runner BM_ScriptsListLoad)
-dom=$(median_ns runner BM_DomParseOnly)
+gbench "$build/bench/bench_runner"
+execute=${median[BM_ExecuteCmdTrue]}
 row 3 "executeCmd of /bin/true" "$execute" "bare QProcess start, wait and read of /bin/true" \
-  "$qprocess" 1.1 plain "at most 1.1 × bare QProcess"
+  "${median[BM_BareQProcessTrue]}" 1.1 plain "at most 1.1 × bare QProcess"
 row_plain 3 "executeCmd of /bin/true" "$(show "$execute")" \
-  "posix_spawn + waitpid (the floor): $(show "$spawn")" "$(ratio "$execute" "$spawn")" \
-  "reported" "—"
-row_plain 4 "ScriptsList::load of 10,000 entries" "$(show "$load")" \
-  "QDomDocument::setContent of the same bytes alone: $(show "$dom")" "$(ratio "$load" "$dom")" \
-  "reported" "—"
-
-# --- 4: the configuration layer reading an ini file of 10,000 directives -------------------
+  "posix_spawn + waitpid (the floor): $(show "${median[BM_PosixSpawnTrue]}")" \
+  "$(ratio "$execute" "${median[BM_PosixSpawnTrue]}")" "reported" "—"
+row_plain 4 "ScriptsList::load of 10,000 entries" "$(show "${median[BM_ScriptsListLoad]}")" \
+  "QDomDocument::setContent of the same bytes alone: $(show "${median[BM_DomParseOnly]}")" \
+  "$(ratio "${median[BM_ScriptsListLoad]}" "${median[BM_DomParseOnly]}")" "reported" "—"
 
 ini=$work/conf/bench.ini
 mkdir -p "$work/conf"
 awk 'BEGIN { for (i = 1; i <= 10000; i++)
                printf "vorl_bench.directive_%05d = /opt/vorl/data/%05d\n", i, i }' >"$ini"
-VORL_BENCH_INI=$ini gbench config "$build/bench/bench_config"
-config=$(median_ns config BM_ConfigReadsIniFile)
+VORL_BENCH_INI=$ini gbench "$build/bench/bench_config"
 php_ini=$(awk -v us="$(php8.2 bench/parse_ini.php "$ini" 200)" 'BEGIN { print us * 1000 }')
-row 4 "configuration layer reading an extra ini file of 10,000 directives" "$config" \
-  "PHP 8.2 parse_ini_file of the same file" "$php_ini" 1 plain "no slower than PHP"
+row 4 "configuration layer reading an extra ini file of 10,000 directives" \
+  "${median[BM_ConfigReadsIniFile]}" "PHP 8.2 parse_ini_file of the same file" "$php_ini" 1 plain \
+  "no slower than PHP"
 
 # --- 5 and 6: the tick period and the runner child's memory, with vorl-host and the module --
 
