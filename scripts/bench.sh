@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark (bench/) in a release build and writes bench/RESULTS.md: each figure
 # beside its baseline measured in the same run, the ratio, the target and whether it is met.
-# Takes about seven minutes, five of them for the 300 ticks of the memory figure.
+# Takes about eight minutes, five of them for the 300 ticks of the memory figure.
 # Usage: scripts/bench.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -142,6 +142,9 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 await_ticks 31
 runner_child=$(pgrep -o -P "$host")
 rss30=$(rss_kb "$runner_child")
+# The runner's own time a tick: from reaping one run to starting the next, less the 1 s sleep,
+# over 30 ticks under strace (which slows the runner's system calls: an upper bound).
+timeout 31 strace -ttt -e trace=clone,clone3 -o "$work/strace" -p "$runner_child" 2>/dev/null || true
 await_ticks 301
 rss300=$(rss_kb "$runner_child")
 kill -TERM "$host"
@@ -150,13 +153,16 @@ host=""
 
 period=$(awk 'NR == 1 { first = $1 } NR == 31 { printf "%.0f\n", ($1 - first) / 30 }' "$ticks")
 floor=$(awk -v r="$script_run" 'BEGIN { printf "%.0f\n", 1e9 + r }')
-overhead=$(awk -v p="$period" -v f="$floor" 'BEGIN { printf "%.0f\n", p - f }')
+overhead=$(awk '/ clone3?\(/ { started[++runs] = $1 }
+  / --- SIGCHLD / && runs > 0 { reaped[runs] = $1 }
+  END { for (k = 1; k < runs; k++) if (k in reaped) { sum += started[k + 1] - reaped[k] - 1; n++ }
+        printf "%.0f\n", sum / n * 1e9 }' "$work/strace")
 row_plain 5 "tick period, mean of 30 ticks (vorl-host, the module, one script of interval 1)" \
   "$(show "$period")" \
   "1 s sleep + the script's own run ($(show "$script_run"), hyperfine): $(show "$floor")" \
   "$(ratio "$period" "$floor")" "mean period at most 1.005 s" \
   "$(awk -v p="$period" 'BEGIN { print p <= 1.005e9 ? "yes" : "no" }')"
-row_plain 5 "scheduler overhead a tick: the period less 1 s and the script's own run" \
+row_plain 5 "scheduler overhead a tick: from reaping a run to starting the next, less the 1 s sleep" \
   "$(show "$overhead")" "—" "—" "at most 5 ms" \
   "$(awk -v o="$overhead" 'BEGIN { print o <= 5e6 ? "yes" : "no" }')"
 row_plain 6 "runner child's resident set after 300 ticks" "$rss300 kB" \
