@@ -184,6 +184,11 @@ row_plain 6 "runner child's resident set after 300 ticks" "$rss300 kB" \
   echo "|---|---|---|---|---|---|---|"
   cat "$rows"
   echo
+  echo "The mean tick period cannot come down to 1.005 s with a real script: the runner sleeps its"
+  echo "second after the last due script of a tick has ended, so every period holds the script's"
+  echo "whole run. The overhead row is what the runner adds to that itself. Other work on the"
+  echo "machine moves the figures by tens of percent from run to run; ratios are steadier."
+  echo
   cat bench/optimisations.md
 } >bench/RESULTS.md
 echo "bench/RESULTS.md written"
