@@ -115,7 +115,9 @@ public:
     static const char* const _TIMESTAMP_FORMAT_WITH_MILLISECONDS;
     static bool _printProcessIdAndThreadId;
 
-    VDebug(StreamId id, debug_level_t level)
+    // Starts as a copy of _inactive (its empty buffer is shared, so nothing is allocated and no
+    // library is called) and is switched on when the sink's level admits the statement.
+    VDebug(StreamId id, debug_level_t level) : VDebug(_inactive)
     {
         VDebugSink* target = _sinkList[id];
         if (!target)
@@ -123,12 +125,7 @@ public:
         if (target->level >= level) {
             sink = target;
             this->level = level;
-            needHeader = true;
-            autoSpace = true;
             enabled = true;
-            hexMode = false;
-        } else {
-            *this = _inactive;
         }
     }
 
@@ -138,7 +135,11 @@ public:
     VDebug& operator<<(int value) { return enabled ? appendSigned(value) : *this; }
     VDebug& operator<<(unsigned int value) { return enabled ? appendUnsigned(value) : *this; }
     VDebug& operator<<(quint64 value) { return enabled ? appendUnsigned(value) : *this; }
-    VDebug& operator<<(VDebug& (*manipulator)(VDebug&)) { return manipulator(*this); }
+    // A manipulator (endl) is applied like an item: a quiet statement skips it without a call.
+    VDebug& operator<<(VDebug& (*manipulator)(VDebug&))
+    {
+        return enabled ? manipulator(*this) : *this;
+    }
 
     // Integer items are written as "0x" and lower-case hexadecimal digits while this is on.
     void setHexMode(bool on) { hexMode = on; }

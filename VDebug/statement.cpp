@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <cstring>
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 const char* VDebug::_debugLevelStrings[8] = {
@@ -13,6 +14,50 @@ const char* const VDebug::_TIMESTAMP_FORMAT_WITHOUT_MILLISECONDS = "dd.MM.yyyy h
 const char* const VDebug::_TIMESTAMP_FORMAT_WITH_MILLISECONDS = "dd.MM.yyyy hh:mm:ss.zzz";
 const char* VDebug::_timestampFormat = VDebug::_TIMESTAMP_FORMAT_WITHOUT_MILLISECONDS;
 bool VDebug::_printProcessIdAndThreadId = false;
+
+namespace
+{
+
+// The header's time stamp, formatted by Qt once and reused by every later header of the same
+// thread while the format text and the second (the millisecond, when the format has a 'z') stay
+// the same. Formatting local time costs several times the write of a line.
+class TimestampCache
+{
+public:
+    const QByteArray& stampFor(const char* format)
+    {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        const qint64 msecs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        if (strcmp(format, formatText.constData()) != 0) {
+            formatText = QByteArray(format);
+            showsMilliseconds = strchr(format, 'z') != nullptr;
+            stampKey = noStamp;
+        }
+        const qint64 key = showsMilliseconds ? msecs : qint64(now.tv_sec);
+        if (key != stampKey) {
+            stamp = QDateTime::fromMSecsSinceEpoch(msecs)
+                        .toString(QString::fromLatin1(formatText))
+                        .toLatin1();
+            stampKey = key;
+        }
+        return stamp;
+    }
+
+private:
+    static constexpr qint64 noStamp = -1;
+
+    QByteArray formatText;
+    bool showsMilliseconds = false;
+    qint64 stampKey = noStamp;
+    QByteArray stamp;
+};
+
+thread_local TimestampCache timestampCache;
+
+const int typicalLineLength = 256;
+
+} // namespace
 
 VDebug::VDebug(InactiveTag)
     : sink(nullptr), level(THE_LAST_DEBUG_LEVEL_SHOULD_NOT_BE_USED), needHeader(true),
@@ -24,14 +69,15 @@ void VDebug::printNewLineHeader()
 {
     if (!needHeader)
         return;
+    // One allocation for a line of usual length instead of growing the buffer item by item.
+    lineBuffer.reserve(lineBuffer.size() + typicalLineLength);
     autoSpace = false;
     lineBuffer.append('[');
     if (!sink->streamName.isEmpty()) {
         lineBuffer.append(sink->streamName);
         lineBuffer.append(' ');
     }
-    lineBuffer.append(
-        QDateTime::currentDateTime().toString(QString::fromLatin1(_timestampFormat)).toLatin1());
+    lineBuffer.append(timestampCache.stampFor(_timestampFormat));
     lineBuffer.append(' ');
     if (_printProcessIdAndThreadId) {
         lineBuffer.append(QString::fromLatin1("p%1/t%2")
@@ -69,8 +115,13 @@ VDebug& VDebug::appendText(const char* text)
 VDebug& VDebug::appendText(const QString& text)
 {
     printNewLineHeader();
-    lineBuffer.append(text.toLatin1());
-    if (text.endsWith(QLatin1Char('\n')))
+    // Latin-1 in place: a character beyond U+00FF becomes "?".
+    const int start = lineBuffer.size();
+    lineBuffer.resize(start + text.size());
+    char* out = lineBuffer.data() + start;
+    for (const QChar c : text)
+        *out++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
+    if (!text.isEmpty() && text.at(text.size() - 1) == QLatin1Char('\n'))
         needHeader = true;
     endItem();
     return *this;
@@ -107,14 +158,21 @@ VDebug& VDebug::appendUnsigned(quint64 value)
 
 void VDebug::appendNumber(quint64 magnitude, bool negative)
 {
+    char text[2 + 20];
+    char* const end = text + sizeof text;
+    char* first = end;
+    const quint64 base = hexMode ? 16 : 10;
+    do {
+        *--first = "0123456789abcdef"[magnitude % base];
+        magnitude /= base;
+    } while (magnitude != 0);
     if (hexMode) {
-        lineBuffer.append("0x");
-        lineBuffer.append(QByteArray::number(magnitude, 16));
-        return;
+        *--first = 'x';
+        *--first = '0';
+    } else if (negative) {
+        *--first = '-';
     }
-    if (negative)
-        lineBuffer.append('-');
-    lineBuffer.append(QByteArray::number(magnitude, 10));
+    lineBuffer.append(first, int(end - first));
 }
 
 void VDebug::flush()

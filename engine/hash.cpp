@@ -1,26 +1,133 @@
-// Hash tables on the standard library's containers: a list keeps the insertion order, a map from
-// the key bytes finds an entry's place in it.
+// Hash tables: one allocation per entry (its fields followed by its key bytes), chained twice:
+// in insertion order for walks, and per bucket of the index for look-ups. Entries never move, so
+// stored values stay where callers were told they are; they are removed only all together.
 #include "engine/hash.h"
 
 #include <cstddef>
 #include <cstring>
-#include <list>
+#include <functional>
 #include <memory>
 #include <new>
-#include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace
 {
 
-struct Entry {
-    std::string key;
-    std::unique_ptr<std::max_align_t[]> value;
+// A value of up to inlineSize bytes is kept in the entry itself, a larger one on the heap.
+class Entry
+{
+public:
+    static Entry* create(std::string_view key, size_t hash)
+    {
+        Entry* entry = new (::operator new(sizeof(Entry) + key.size())) Entry(key.size(), hash);
+        memcpy(entry->keyBytes(), key.data(), key.size());
+        return entry;
+    }
+
+    static void destroy(Entry* entry)
+    {
+        entry->~Entry();
+        ::operator delete(entry);
+    }
+
+    std::string_view key() { return std::string_view(keyBytes(), keyLength); }
+
+    void* value() { return large ? static_cast<void*>(large.get()) : small; }
+
+    void store(const void* bytes, unsigned int size)
+    {
+        if (size > inlineSize) {
+            const size_t slots = (size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+            large = std::make_unique<std::max_align_t[]>(slots);
+        } else {
+            large.reset();
+        }
+        if (size)
+            memcpy(value(), bytes, size);
+    }
+
+    const size_t hash;
+    Entry* nextInOrder = nullptr;
+    Entry* nextInBucket = nullptr;
+
+private:
+    static constexpr unsigned int inlineSize = 32;
+
+    Entry(size_t keyLength, size_t hash) : hash(hash), keyLength(keyLength) {}
+    char* keyBytes() { return reinterpret_cast<char*>(this + 1); }
+
+    const size_t keyLength;
+    alignas(std::max_align_t) unsigned char small[inlineSize];
+    std::unique_ptr<std::max_align_t[]> large;
 };
 
-struct Entries {
-    std::list<Entry> inOrder;
-    std::unordered_map<std::string, std::list<Entry>::iterator> byKey;
+class Entries
+{
+public:
+    Entries() = default;
+    Entries(const Entries&) = delete;
+    Entries& operator=(const Entries&) = delete;
+
+    ~Entries()
+    {
+        // The index goes first: freeing a large block makes the allocator merge the small free
+        // blocks into the top of the heap and hand that back to the system, which the next
+        // table would then fault in again page by page.
+        std::vector<Entry*>().swap(buckets);
+        for (Entry* entry = first; entry;) {
+            Entry* next = entry->nextInOrder;
+            Entry::destroy(entry);
+            entry = next;
+        }
+    }
+
+    Entry* find(std::string_view key) const
+    {
+        if (buckets.empty())
+            return nullptr;
+        const size_t hash = hashOf(key);
+        for (Entry* entry = buckets[hash & (buckets.size() - 1)]; entry;
+             entry = entry->nextInBucket)
+            if (entry->hash == hash && entry->key() == key)
+                return entry;
+        return nullptr;
+    }
+
+    Entry& add(std::string_view key)
+    {
+        if (count >= buckets.size())
+            rehash(buckets.empty() ? 8 : 2 * buckets.size());
+        Entry* entry = Entry::create(key, hashOf(key));
+        link(entry);
+        (last ? last->nextInOrder : first) = entry;
+        last = entry;
+        ++count;
+        return *entry;
+    }
+
+    Entry* first = nullptr;
+    size_t count = 0;
+
+private:
+    static size_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
+
+    void link(Entry* entry)
+    {
+        Entry*& head = buckets[entry->hash & (buckets.size() - 1)];
+        entry->nextInBucket = head;
+        head = entry;
+    }
+
+    void rehash(size_t size)
+    {
+        buckets.assign(size, nullptr);
+        for (Entry* entry = first; entry; entry = entry->nextInOrder)
+            link(entry);
+    }
+
+    std::vector<Entry*> buckets;
+    Entry* last = nullptr;
 };
 
 Entries& entriesOf(const vorl_hash_table* table)
@@ -28,19 +135,10 @@ Entries& entriesOf(const vorl_hash_table* table)
     return *static_cast<Entries*>(table->entries);
 }
 
-std::unique_ptr<std::max_align_t[]> copyOf(const void* value, unsigned int size)
-{
-    const size_t slots = (size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
-    auto copy = std::make_unique<std::max_align_t[]>(slots ? slots : 1);
-    if (size)
-        memcpy(copy.get(), value, size);
-    return copy;
-}
-
 void release(const vorl_hash_table* table, Entry& entry)
 {
     if (table->destructor)
-        table->destructor(entry.value.get());
+        table->destructor(entry.value());
 }
 
 } // namespace
@@ -62,23 +160,18 @@ int _vorl_hash_add_or_update(vorl_hash_table* table, const char* key, unsigned i
                              const void* value, unsigned int value_size, void** stored, int flag)
 {
     Entries& entries = entriesOf(table);
-    std::string name(key, key_length);
-    auto found = entries.byKey.find(name);
-    if (found != entries.byKey.end()) {
+    const std::string_view name(key, key_length);
+    Entry* entry = entries.find(name);
+    if (entry) {
         if (flag == VORL_HASH_ADD)
             return -1;
-        Entry& entry = *found->second;
-        release(table, entry);
-        entry.value = copyOf(value, value_size);
-        if (stored)
-            *stored = entry.value.get();
-        return 0;
+        release(table, *entry);
+    } else {
+        entry = &entries.add(name);
     }
-    entries.inOrder.push_back(Entry{name, copyOf(value, value_size)});
-    auto last = std::prev(entries.inOrder.end());
-    entries.byKey.emplace(std::move(name), last);
+    entry->store(value, value_size);
     if (stored)
-        *stored = last->value.get();
+        *stored = entry->value();
     return 0;
 }
 
@@ -89,28 +182,28 @@ int vorl_hash_add_empty_element(vorl_hash_table* table, const char* key, unsigne
 
 int vorl_hash_exists(const vorl_hash_table* table, const char* key, unsigned int key_length)
 {
-    return entriesOf(table).byKey.count(std::string(key, key_length)) ? 1 : 0;
+    return entriesOf(table).find(std::string_view(key, key_length)) ? 1 : 0;
 }
 
 int vorl_hash_find(const vorl_hash_table* table, const char* key, unsigned int key_length,
                    void** value)
 {
-    const Entries& entries = entriesOf(table);
-    auto found = entries.byKey.find(std::string(key, key_length));
-    if (found == entries.byKey.end())
+    Entry* entry = entriesOf(table).find(std::string_view(key, key_length));
+    if (!entry)
         return -1;
-    *value = found->second->value.get();
+    *value = entry->value();
     return 0;
 }
 
 void vorl_hash_apply_with_arguments(vorl_hash_table* table, vorl_apply_func_args_t callback,
                                     int num_args, ...)
 {
-    for (Entry& entry : entriesOf(table).inOrder) {
-        vorl_hash_key key{entry.key.data(), static_cast<unsigned int>(entry.key.size())};
+    for (Entry* entry = entriesOf(table).first; entry; entry = entry->nextInOrder) {
+        const std::string_view name = entry->key();
+        vorl_hash_key key{name.data(), static_cast<unsigned int>(name.size())};
         va_list args;
         va_start(args, num_args);
-        const int result = callback(entry.value.get(), num_args, args, &key);
+        const int result = callback(entry->value(), num_args, args, &key);
         va_end(args);
         if (result == VORL_HASH_APPLY_STOP)
             break;
@@ -119,14 +212,14 @@ void vorl_hash_apply_with_arguments(vorl_hash_table* table, vorl_apply_func_args
 
 size_t vorl_hash_num_elements(const vorl_hash_table* table)
 {
-    return entriesOf(table).inOrder.size();
+    return entriesOf(table).count;
 }
 
 void vorl_hash_destroy(vorl_hash_table* table)
 {
     Entries* entries = &entriesOf(table);
-    for (Entry& entry : entries->inOrder)
-        release(table, entry);
+    for (Entry* entry = entries->first; entry; entry = entry->nextInOrder)
+        release(table, *entry);
     delete entries;
     table->entries = nullptr;
 }

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qtbase5-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libspdlog-dev php8.2-cli clang libclang-rt-14-dev clang-format valgrind hyperfine procps)
+          libspdlog-dev php8.2-cli clang libclang-rt-14-dev clang-format valgrind hyperfine procps
+          strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

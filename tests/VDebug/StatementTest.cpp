@@ -4,6 +4,7 @@
 #include "tests/common/StderrCapture.h"
 #include "tests/common/TempDir.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <pthread.h>
 #include <regex>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -177,4 +179,51 @@ TEST_F(Statement, MillisecondFormat)
     EXPECT_TRUE(std::regex_match(
         raw, std::regex(R"(\[Vorl Tarvish \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3} ERROR\] x \n)")))
         << raw;
+}
+
+// Headers reuse a time stamp within a second: each one must still show the current time in the
+// format text of that moment, also when the text changes in place or the second or millisecond
+// moves on between two lines.
+TEST_F(Statement, TimestampFollowsFormatTextAndClock)
+{
+    struct Step {
+        const char* format;
+        bool awaitNextSecond;
+    };
+    const Step steps[] = {
+        {"dd.MM.yyyy hh:mm:ss", false},     {"dd.MM.yyyy hh:mm:ss.zzz", false},
+        {"dd.MM.yyyy hh:mm:ss.zzz", false}, {"yyyy-MM-dd hh:mm:ss", false},
+        {"yyyy-MM-dd hh:mm:ss", true},
+    };
+    char format[32];
+    VDebug::_timestampFormat = format;
+    for (const Step& step : steps) {
+        strcpy(format, step.format);
+        const bool showsMilliseconds = strchr(format, 'z') != nullptr;
+        if (step.awaitNextSecond) {
+            const qint64 second = QDateTime::currentSecsSinceEpoch();
+            while (QDateTime::currentSecsSinceEpoch() == second)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else if (showsMilliseconds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        VDebug(stream, VDebug::ERROR) << "x" << endl;
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+
+        std::string line = readFile(log);
+        truncate(log.c_str(), 0);
+        const std::string head = "[Vorl Tarvish ", tail = " ERROR] x \n";
+        ASSERT_EQ(line.compare(0, head.size(), head), 0) << line;
+        ASSERT_GT(line.size(), head.size() + tail.size()) << line;
+        ASSERT_EQ(line.compare(line.size() - tail.size(), tail.size(), tail), 0) << line;
+        const QString stamp = QString::fromStdString(
+            line.substr(head.size(), line.size() - head.size() - tail.size()));
+        const QDateTime shown = QDateTime::fromString(stamp, QString::fromLatin1(format));
+        ASSERT_TRUE(shown.isValid()) << step.format << ": " << line;
+        const qint64 unit = showsMilliseconds ? 1 : 1000;
+        EXPECT_LE(before / unit, shown.toMSecsSinceEpoch() / unit) << step.format << ": " << line;
+        EXPECT_GE(after / unit, shown.toMSecsSinceEpoch() / unit) << step.format << ": " << line;
+    }
+    VDebug::_timestampFormat = VDebug::_TIMESTAMP_FORMAT_WITHOUT_MILLISECONDS;
 }
