@@ -2,6 +2,7 @@
 #include "VDebug/debug.h"
 
 #include <QDateTime>
+#include <cerrno>
 #include <cstring>
 #include <pthread.h>
 #include <time.h>
@@ -56,6 +57,20 @@ private:
 thread_local TimestampCache timestampCache;
 
 const int typicalLineLength = 256;
+
+// Write errors are not reported; a write cut short by a signal or a pipe goes on with the rest.
+void writeWhole(int fd, const char* bytes, size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = write(fd, bytes, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes += written;
+        length -= size_t(written);
+    }
+}
 
 } // namespace
 
@@ -175,12 +190,18 @@ void VDebug::appendNumber(quint64 magnitude, bool negative)
     lineBuffer.append(first, int(end - first));
 }
 
+// The line up to its first NUL byte and a newline go out in one write() call, whatever their
+// length: stdio splits a line longer than its buffer into several writes, and another process
+// appending to the same file could then put its own line in the middle of it.
 void VDebug::flush()
 {
     if (!enabled)
         return;
-    fprintf(sink->fileStream, "%s\n", lineBuffer.constData());
-    fflush(sink->fileStream);
+    FILE* stream = sink->fileStream;
+    fflush(stream); // what was written to the stream outside statements goes first
+    lineBuffer.truncate(int(qstrlen(lineBuffer.constData())));
+    lineBuffer.append('\n');
+    writeWhole(fileno(stream), lineBuffer.constData(), size_t(lineBuffer.size()));
     lineBuffer.clear();
     sink->reportFlushed();
 }

@@ -52,13 +52,11 @@ TEST(ConcurrentWriters, EveryLineWholeNoneLost)
 {
     Installation installation;
     installation.writePhpIni("vorl_tarvish.log_verbosity_level = 5\n");
-    // Three scripts due at every tick, with outputs of different lengths and no line breaks,
-    // so that each result stays one line of the log. Every line stays below the 4 KB buffer of
-    // the log's stdio stream: a longer one leaves the process in more than one write, and
-    // another process's line may then come between its pieces.
+    // Three scripts due at every tick, with outputs of different lengths (one many times a
+    // stdio buffer) and no line breaks, so that each result stays one line of the log.
     std::vector<ScriptEntry> scripts;
     std::vector<std::string> outputs;
-    for (int length : {10, 1000, 3000}) {
+    for (int length : {10, 3000, 100000}) {
         const std::string name = "out" + std::to_string(length) + ".php";
         scripts.push_back(
             {name, "<?php echo '" + name + "', str_repeat('x', " + std::to_string(length) + ");\n",
