@@ -1,5 +1,6 @@
 // A script that never ends, end to end through vorl-host: after the runner's finish time-out of
-// two minutes it is logged and killed, and no process of it is left afterwards.
+// two minutes it is logged and killed, and no process of it is left afterwards. This is the
+// suite's one real run into that time-out.
 #include "tests/common/ChildProcess.h"
 #include "tests/common/LogText.h"
 #include "tests/module/HostProcess.h"
@@ -18,11 +19,12 @@ TEST(RunawayScript, LoggedKilledAndGone)
 {
     Installation installation;
     installation.writePhpIni("vorl_tarvish.log_verbosity_level = 0\n");
-    // It runs away on its first run only, so that the later ticks do not start it again.
+    // It runs away on its first run only, so that the later ticks do not start it again: it
+    // waits on its standard input, which the runner never writes to nor closes.
     installation.writeScripts({{"runaway.php",
                                 "<?php if (file_exists('started')) exit(0);\n"
                                 "touch('started');\necho 'runaway started';\n"
-                                "while (true) sleep(1);\n",
+                                "fgets(STDIN);\n",
                                 1}});
 
     HostProcess host(installation.path(), Installation::hostArguments());
