@@ -6,17 +6,30 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+
+# ctest, keeping its closing line for the summary at the end.
+run_ctest() {
+  ctest "$@" | tee "$summary.run"
+  grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$summary.run" | tail -n 1 >> "$summary"
+  rm -f "$summary.run"
+}
 
 scripts/setup.sh build -DVORL_WERROR=ON
 scripts/check-format.sh
-ctest --test-dir build -j"$jobs" --output-on-failure
+run_ctest --test-dir build -j"$jobs" --output-on-failure
 
 scripts/setup.sh build-asan -DVORL_WERROR=ON -DVORL_SANITIZE=ON -DVORL_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan -j"$jobs" --output-on-failure
+  run_ctest --test-dir build-asan -j"$jobs" --output-on-failure
 
 # The unit tests once more under valgrind memcheck: no invalid access, no definite leak.
-ctest --test-dir build -T memcheck -L unit -j"$jobs" --output-on-failure
+run_ctest --test-dir build -T memcheck -L unit -j"$jobs" --output-on-failure
 
 # Every fuzz target for about a minute, all in parallel (scripts/fuzz.sh SECONDS runs them longer).
 scripts/fuzz.sh 60
+
+# Every run above passed (any failure stops this script): one closing line for them all.
+total=$(awk '{ n += $NF } END { print n + 0 }' "$summary")
+echo "scripts/test.sh: $total passed, 0 failed"
