@@ -1,14 +1,15 @@
-// Hash tables: one allocation per entry (its fields followed by its key bytes), chained twice:
-// in insertion order for walks, and per bucket of the index for look-ups. Entries never move, so
-// stored values stay where callers were told they are; they are removed only all together.
+// Hash tables: each entry (one allocation: its fields followed by its key bytes) is kept in
+// insertion order for walks and indexed by a standard unordered map whose keys view the entries'
+// own key bytes. Entries never move, so stored values stay where callers were told they are;
+// they are removed only all together.
 #include "engine/hash.h"
 
 #include <cstddef>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -18,9 +19,9 @@ namespace
 class Entry
 {
 public:
-    static Entry* create(std::string_view key, size_t hash)
+    static Entry* create(std::string_view key)
     {
-        Entry* entry = new (::operator new(sizeof(Entry) + key.size())) Entry(key.size(), hash);
+        Entry* entry = new (::operator new(sizeof(Entry) + key.size())) Entry(key.size());
         memcpy(entry->keyBytes(), key.data(), key.size());
         return entry;
     }
@@ -47,14 +48,10 @@ public:
             memcpy(value(), bytes, size);
     }
 
-    const size_t hash;
-    Entry* nextInOrder = nullptr;
-    Entry* nextInBucket = nullptr;
-
 private:
     static constexpr unsigned int inlineSize = 32;
 
-    Entry(size_t keyLength, size_t hash) : hash(hash), keyLength(keyLength) {}
+    explicit Entry(size_t keyLength) : keyLength(keyLength) {}
     char* keyBytes() { return reinterpret_cast<char*>(this + 1); }
 
     const size_t keyLength;
@@ -71,63 +68,33 @@ public:
 
     ~Entries()
     {
-        // The index goes first: freeing a large block makes the allocator merge the small free
-        // blocks into the top of the heap and hand that back to the system, which the next
-        // table would then fault in again page by page.
-        std::vector<Entry*>().swap(buckets);
-        for (Entry* entry = first; entry;) {
-            Entry* next = entry->nextInOrder;
+        // The index goes first: freeing its large bucket array after the entries would make the
+        // allocator hand the merged free memory back to the system, which the next table would
+        // then fault in again page by page.
+        std::unordered_map<std::string_view, Entry*>().swap(index);
+        for (Entry* entry : ordered)
             Entry::destroy(entry);
-            entry = next;
-        }
     }
 
     Entry* find(std::string_view key) const
     {
-        if (buckets.empty())
-            return nullptr;
-        const size_t hash = hashOf(key);
-        for (Entry* entry = buckets[hash & (buckets.size() - 1)]; entry;
-             entry = entry->nextInBucket)
-            if (entry->hash == hash && entry->key() == key)
-                return entry;
-        return nullptr;
+        const auto found = index.find(key);
+        return found == index.end() ? nullptr : found->second;
     }
 
     Entry& add(std::string_view key)
     {
-        if (count >= buckets.size())
-            rehash(buckets.empty() ? 8 : 2 * buckets.size());
-        Entry* entry = Entry::create(key, hashOf(key));
-        link(entry);
-        (last ? last->nextInOrder : first) = entry;
-        last = entry;
-        ++count;
+        Entry* entry = Entry::create(key);
+        index.emplace(entry->key(), entry);
+        ordered.push_back(entry);
         return *entry;
     }
 
-    Entry* first = nullptr;
-    size_t count = 0;
+    // Insertion order.
+    std::vector<Entry*> ordered;
 
 private:
-    static size_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
-
-    void link(Entry* entry)
-    {
-        Entry*& head = buckets[entry->hash & (buckets.size() - 1)];
-        entry->nextInBucket = head;
-        head = entry;
-    }
-
-    void rehash(size_t size)
-    {
-        buckets.assign(size, nullptr);
-        for (Entry* entry = first; entry; entry = entry->nextInOrder)
-            link(entry);
-    }
-
-    std::vector<Entry*> buckets;
-    Entry* last = nullptr;
+    std::unordered_map<std::string_view, Entry*> index;
 };
 
 Entries& entriesOf(const vorl_hash_table* table)
@@ -198,7 +165,9 @@ int vorl_hash_find(const vorl_hash_table* table, const char* key, unsigned int k
 void vorl_hash_apply_with_arguments(vorl_hash_table* table, vorl_apply_func_args_t callback,
                                     int num_args, ...)
 {
-    for (Entry* entry = entriesOf(table).first; entry; entry = entry->nextInOrder) {
+    const std::vector<Entry*>& ordered = entriesOf(table).ordered;
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        Entry* entry = ordered[i];
         const std::string_view name = entry->key();
         vorl_hash_key key{name.data(), static_cast<unsigned int>(name.size())};
         va_list args;
@@ -212,13 +181,13 @@ void vorl_hash_apply_with_arguments(vorl_hash_table* table, vorl_apply_func_args
 
 size_t vorl_hash_num_elements(const vorl_hash_table* table)
 {
-    return entriesOf(table).count;
+    return entriesOf(table).ordered.size();
 }
 
 void vorl_hash_destroy(vorl_hash_table* table)
 {
     Entries* entries = &entriesOf(table);
-    for (Entry* entry = entries->first; entry; entry = entry->nextInOrder)
+    for (Entry* entry : entries->ordered)
         release(table, *entry);
     delete entries;
     table->entries = nullptr;
