@@ -11,6 +11,7 @@
 #include "host/path_translation.h"
 #include "module/module_entry.h"
 #include "module/module_globals.h"
+#include "runner/ParentDeath.h"
 #include "runner/VScriptRunner.h"
 #include "support/VException.h"
 
@@ -59,6 +60,10 @@ void openLogStream()
 
 [[noreturn]] void runInChild()
 {
+    // The parent-death signal follows the thread that forked; the engine runs the start-up hook
+    // on the server's main thread, so the child ends when the server process does, whether or
+    // not its module shutdown runs (SIGKILL, the OOM killer, a crash).
+    endWithParent(creator_pid);
     signal(SIGTERM, SIG_DFL);
     script_runner->run();
     exit(0);

@@ -4,8 +4,7 @@
 
 #include "VDebug/debug.h"
 #include "module/module_globals.h"
-
-#include <QProcess>
+#include "runner/ScriptProcess.h"
 
 namespace
 {
@@ -30,7 +29,7 @@ bool VScriptRunner::executeCmd(const QString& program, const QStringList& argume
     VDebug(TR_LOG, VDebug::DBG1) << "Executing:" << program << arguments.join(" ") << endl;
 
     // A child still running when this object goes is killed and waited for by its destructor.
-    QProcess process;
+    ScriptProcess process;
     process.start(program, arguments, QIODevice::ReadWrite);
     if (!process.waitForStarted(START_TIMEOUT_MS)) {
         VDebug(TR_LOG, VDebug::ERROR) << "Unable to start" << program << ":"

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <ostream>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -127,6 +130,35 @@ TEST(ExecuteCmd, ArgumentWithBlankArrivesAsOneArgument)
     const std::string lines = log.text();
     EXPECT_NE(lines.find(" result: 2|" + script.toStdString() + "|two words \n"), std::string::npos)
         << lines;
+}
+
+// The runner child inherits whatever the server had open (its log file, its listening sockets);
+// a script sees none of it. The listing leaves out what PHP opens itself: the script file and
+// the listing's own directory handle.
+TEST(ExecuteCmd, ScriptInheritsOnlyStandardDescriptors)
+{
+    TempDir dir;
+    PhpInstall php(dir.path());
+    ModuleLog log(dir.path(), VDebug::DBG1);
+    const int file = open(dir.file("held-open").c_str(), O_WRONLY | O_CREAT, 0600);
+    const int listener = socket(AF_INET, SOCK_STREAM, 0); // listen() binds it to a free port
+    ASSERT_GE(file, 0);
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(0, listen(listener, 1));
+    const QString script = php.script(
+        "fds.php", "<?php $listing = opendir('/proc/self/fd');\n"
+                   "$own = ['/proc/' . getmypid() . '/fd', realpath(__FILE__)];\n"
+                   "while (($fd = readdir($listing)) !== false) {\n"
+                   "  $target = @readlink(\"/proc/self/fd/$fd\");\n"
+                   "  if (ctype_digit($fd) && $fd > 2 && !in_array($target, $own)) echo \"$fd \";\n"
+                   "}\n");
+
+    EXPECT_TRUE(ExposedRunner().executeCmd(php.program(), php.arguments(script)));
+    close(listener);
+    close(file);
+    EXPECT_EQ(log.text(), logLine("DBG1", "Executing: " + php.program().toStdString() + " " +
+                                              php.arguments(script).join(" ").toStdString() + " ") +
+                              logLine("DBG1", php.program().toStdString() + " result:  "));
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+// The process class of one script run: a QProcess whose child, before it executes the program,
+// asks to die with the runner child and keeps only its standard descriptors across the exec.
+#pragma once
+
+#include <QProcess>
+#include <sys/types.h>
+
+class ScriptProcess : public QProcess
+{
+public:
+    ScriptProcess();
+
+protected:
+    // Runs in the forked child, between Qt's set-up of the standard channels and the exec.
+    void setupChildProcess() override;
+
+private:
+    // The process that starts the script: its runner.
+    pid_t runner;
+};

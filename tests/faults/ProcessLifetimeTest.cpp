@@ -1,0 +1,75 @@
+// Nothing of the module outlives vorl-host, end to end: whether the host is killed outright (its
+// module shutdown never runs) or shuts down in order, the runner child and the script it was
+// running end with it.
+#include "tests/common/ChildProcess.h"
+#include "tests/common/LogText.h"
+#include "tests/module/HostProcess.h"
+#include "tests/module/Installation.h"
+#include "tests/module/ProcessTree.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+// How long the kernel may take to deliver the parent-death signals down the tree.
+const int SECONDS_TO_END = 2;
+
+// vorl-host running a script that records its pid and then sleeps far beyond the test.
+class ProcessLifetime : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        installation.writeScripts({{"long.php",
+                                    "<?php file_put_contents('script.pid', getmypid());\n"
+                                    "sleep(600);\n",
+                                    1}});
+        host = std::make_unique<HostProcess>(installation.path(), Installation::hostArguments());
+        ASSERT_TRUE(waitUntil([&] {
+            runner = runnerPid(installation.log());
+            script = atoi(readFile(installation.file("script.pid")).c_str());
+            return runner > 0 && script > 0;
+        })) << installation.log()
+            << host->errors();
+        ASSERT_TRUE(isAlive(runner));
+        ASSERT_TRUE(isAlive(script));
+    }
+
+    // Both have ended (a dead process may stay a zombie of this test process, which adopts
+    // orphans, until the fixture reaps it).
+    bool runnerAndScriptEnded() const
+    {
+        return waitUntil([&] { return !isAlive(runner) && !isAlive(script); }, SECONDS_TO_END);
+    }
+
+    Installation installation;
+    std::unique_ptr<HostProcess> host;
+    pid_t runner = 0;
+    pid_t script = 0;
+};
+
+TEST_F(ProcessLifetime, HostKilledTakesRunnerChildAndScriptWithIt)
+{
+    host->signal(SIGKILL);
+    EXPECT_EQ(killedBy(SIGKILL), host->waitForExit());
+    EXPECT_TRUE(runnerAndScriptEnded());
+    EXPECT_FALSE(installation.logContains("MSHUTDOWN"));
+}
+
+TEST_F(ProcessLifetime, OrderlyShutdownLeavesNoScriptBehind)
+{
+    host->signal(SIGTERM);
+    EXPECT_EQ(exitedWith(0), host->waitForExit());
+    EXPECT_TRUE(runnerAndScriptEnded());
+    EXPECT_TRUE(installation.logContains(
+        "MSHUTDOWN called. Signaling VorlTarvish child process to terminate [PID: " +
+        std::to_string(runner) + " ] \n"));
+}
+
+} // namespace
