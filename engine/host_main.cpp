@@ -9,6 +9,7 @@
 #include "engine/modules.h"
 #include "engine/sapi.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ int fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    // As servers do: a reader that went away makes a write fail instead of ending the host
+    // before its modules' shutdown.
+    signal(SIGPIPE, SIG_IGN);
+
     HostOptions options;
     std::string error;
     if (!parseHostOptions(argc, argv, options, error)) {

@@ -11,8 +11,8 @@ const char HOST_USAGE[] =
     "                 [--engine-extension PATH]... [--workers N] [--run-for SECONDS] [--info]\n";
 
 const char HOST_HELP[] =
-    "Loads engine modules the way the PHP engine does, starts them, serves until SIGTERM or\n"
-    "SIGINT (or for --run-for seconds), then shuts them down.\n"
+    "Loads engine modules the way the PHP engine does, starts them, serves until SIGTERM,\n"
+    "SIGINT, SIGHUP or SIGQUIT (or for --run-for seconds), then shuts them down.\n"
     "  -c FILE                  read this php.ini; its \"extension = PATH\" lines load modules\n"
     "  -d NAME=VALUE            set a php.ini directive (after the file)\n"
     "  --sapi NAME              server API name (default apache2handler); with cgi-fcgi a\n"

@@ -11,7 +11,7 @@ struct HostOptions {
     std::vector<std::string> extensions;       // --extension
     std::vector<std::string> engineExtensions; // --engine-extension
     int workers = 0;                           // --workers
-    int runForSeconds = 0;                     // --run-for, 0 to run until SIGTERM or SIGINT
+    int runForSeconds = 0;                     // --run-for, 0 to run until a stop signal
     bool info = false;                         // --info
     bool help = false;                         // -h, --help
 };

@@ -1,5 +1,6 @@
-// Workers and the master's wait. SIGTERM and SIGINT are blocked after module start-up (so the
-// runner child that a module forks keeps their default actions) and taken with sigtimedwait.
+// Workers and the master's wait. The stop signals are blocked after module start-up (so the
+// runner child that a module forks keeps their default actions) and taken with sigtimedwait:
+// each of them ends the host in order, through its modules' shutdown.
 #include "engine/host_serving.h"
 
 #include "engine/host_modules.h"
@@ -78,7 +79,7 @@ void stopWorkers(const std::vector<pid_t>& workers)
 
 void serve(int workers, int runForSeconds)
 {
-    const sigset_t stop = signalSet({SIGTERM, SIGINT});
+    const sigset_t stop = signalSet({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
     sigprocmask(SIG_BLOCK, &stop, nullptr);
 
     std::vector<pid_t> started;

@@ -15,8 +15,9 @@ public:
     ScriptsList();
 
     // Parses the whole content of the scripts-list file and appends its entries. Returns false
-    // at the first invalid element (or on content that is not XML), keeping the entries
-    // appended before it; every rejection is logged on TR_LOG.
+    // at the first invalid element (an empty path, an interval below 1) or on content that is
+    // not XML, keeping the entries appended before it; each of these is logged on TR_LOG. An
+    // element without a "path" or an "interval" attribute is skipped without a word.
     bool load(const QByteArray& data);
 
     const QList<ScriptInfo>& getScripts() const;

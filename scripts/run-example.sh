@@ -19,7 +19,8 @@ ln -sfn "$(command -v php8.2)" examples/install/gui/lighttpd/sbin/php
 cd examples
 log=logs/vorl_tarvish.log
 touch "$log"
-tail -n 0 -f "$log" &
+# Shown from the size the log had before the host started, however soon tail gets to open it.
+tail -c +$(($(stat -c %s "$log") + 1)) -f "$log" &
 tail_pid=$!
 trap 'kill "$tail_pid" 2>/dev/null || true' EXIT
 

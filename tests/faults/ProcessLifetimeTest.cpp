@@ -1,6 +1,6 @@
 // Nothing of the module outlives vorl-host, end to end: whether the host is killed outright (its
-// module shutdown never runs) or shuts down in order, the runner child and the script it was
-// running end with it.
+// module shutdown never runs) or shuts down in order on any of its stop signals, the runner
+// child and the script it was running end with it.
 #include "tests/common/ChildProcess.h"
 #include "tests/common/LogText.h"
 #include "tests/module/HostProcess.h"
@@ -11,8 +11,12 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -62,14 +66,53 @@ TEST_F(ProcessLifetime, HostKilledTakesRunnerChildAndScriptWithIt)
     EXPECT_FALSE(installation.logContains("MSHUTDOWN"));
 }
 
-TEST_F(ProcessLifetime, OrderlyShutdownLeavesNoScriptBehind)
+// Every stop signal of vorl-host shuts its modules down in order.
+class OrderlyShutdown : public ProcessLifetime, public testing::WithParamInterface<int>
 {
-    host->signal(SIGTERM);
+};
+
+TEST_P(OrderlyShutdown, LeavesNoScriptBehind)
+{
+    host->signal(GetParam());
     EXPECT_EQ(exitedWith(0), host->waitForExit());
     EXPECT_TRUE(runnerAndScriptEnded());
     EXPECT_TRUE(installation.logContains(
         "MSHUTDOWN called. Signaling VorlTarvish child process to terminate [PID: " +
         std::to_string(runner) + " ] \n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(StopSignals, OrderlyShutdown,
+                         testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
+// A reader of the host's standard error that goes away (a pager quit, a pipe to head) makes
+// the module's lines there fail to write; the host still shuts down in order.
+TEST(BrokenStandardError, HostStillShutsDownInOrder)
+{
+    Installation installation;
+    installation.writePhpIni("vorl_tarvish.log_verbosity_level = 3\n", false);
+    const std::string errorsPath = installation.file("stderr");
+    ASSERT_EQ(0, mkfifo(errorsPath.c_str(), 0600));
+    const int reader = open(errorsPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    HostProcess host(installation.path(), Installation::hostArguments());
+    std::string errors;
+    const bool runnerStarted = waitUntil([&] {
+        char buffer[4096];
+        const ssize_t got = read(reader, buffer, sizeof buffer);
+        if (got > 0)
+            errors.append(buffer, size_t(got));
+        return runnerPid(errors) > 0;
+    });
+    close(reader);
+    ASSERT_TRUE(runnerStarted) << errors;
+    const pid_t runner = runnerPid(errors);
+
+    host.signal(SIGTERM);
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_TRUE(waitUntil([&] { return !isAlive(runner); }, SECONDS_TO_END));
 }
 
 } // namespace
