@@ -92,7 +92,8 @@ void VDebug::printNewLineHeader()
         lineBuffer.append(sink->streamName);
         lineBuffer.append(' ');
     }
-    lineBuffer.append(timestampCache.stampFor(_timestampFormat));
+    // Qt formats a null format text as an empty one.
+    lineBuffer.append(timestampCache.stampFor(_timestampFormat ? _timestampFormat : ""));
     lineBuffer.append(' ');
     if (_printProcessIdAndThreadId) {
         lineBuffer.append(QString::fromLatin1("p%1/t%2")
