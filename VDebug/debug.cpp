@@ -68,7 +68,8 @@ VDebug::VDebugSink* VDebug::createSink(const char* path, debug_level_t level, QB
 {
     if (!path)
         return nullptr;
-    FILE* stream = fopen(path, "a+b");
+    // Close-on-exec: no program that this process or its children start inherits the log file.
+    FILE* stream = fopen(path, "a+be");
     if (!stream)
         return nullptr;
     VDebugSink* sink;

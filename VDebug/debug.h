@@ -9,6 +9,10 @@
 //
 // Whether a statement writes is settled when it is built, inline at the log site: a statement
 // whose level is above its sink's level is a copy of VDebug::_inactive and does nothing at all.
+//
+// The inline members are marked [[gnu::used]]: call sites still inline them, and the compiler
+// also emits an out-of-line copy of each, which the library exports under the member's own name
+// like every other member.
 #pragma once
 
 #include <QByteArray>
@@ -37,8 +41,8 @@ public:
     class StreamId
     {
     public:
-        constexpr StreamId(int id = 1) : id(id) {}
-        constexpr operator int() const { return id; }
+        [[gnu::used]] constexpr StreamId(int id = 1) : id(id) {}
+        [[gnu::used]] constexpr operator int() const { return id; }
 
     private:
         int id;
@@ -55,11 +59,11 @@ public:
         ~VDebugSink();
 
         void closeSink();
-        FILE* getFStream() const { return fileStream; }
+        [[gnu::used]] FILE* getFStream() const { return fileStream; }
         qint64 getLogSize() const;
 
         // Runs after every written line; returns at once while rotation is off.
-        void reportFlushed()
+        [[gnu::used]] void reportFlushed()
         {
             if (!rotatable || rotationSize == 0)
                 return;
@@ -117,7 +121,7 @@ public:
 
     // Starts as a copy of _inactive (its empty buffer is shared, so nothing is allocated and no
     // library is called) and is switched on when the sink's level admits the statement.
-    VDebug(StreamId id, debug_level_t level) : VDebug(_inactive)
+    [[gnu::used]] VDebug(StreamId id, debug_level_t level) : VDebug(_inactive)
     {
         VDebugSink* target = _sinkList[id];
         if (!target)
@@ -129,20 +133,35 @@ public:
         }
     }
 
-    VDebug& operator<<(const char* text) { return enabled ? appendText(text) : *this; }
-    VDebug& operator<<(const QString& text) { return enabled ? appendText(text) : *this; }
-    VDebug& operator<<(const QByteArray& bytes) { return enabled ? appendBytes(bytes) : *this; }
-    VDebug& operator<<(int value) { return enabled ? appendSigned(value) : *this; }
-    VDebug& operator<<(unsigned int value) { return enabled ? appendUnsigned(value) : *this; }
-    VDebug& operator<<(quint64 value) { return enabled ? appendUnsigned(value) : *this; }
+    [[gnu::used]] VDebug& operator<<(const char* text)
+    {
+        return enabled ? appendText(text) : *this;
+    }
+    [[gnu::used]] VDebug& operator<<(const QString& text)
+    {
+        return enabled ? appendText(text) : *this;
+    }
+    [[gnu::used]] VDebug& operator<<(const QByteArray& bytes)
+    {
+        return enabled ? appendBytes(bytes) : *this;
+    }
+    [[gnu::used]] VDebug& operator<<(int value) { return enabled ? appendSigned(value) : *this; }
+    [[gnu::used]] VDebug& operator<<(unsigned int value)
+    {
+        return enabled ? appendUnsigned(value) : *this;
+    }
+    [[gnu::used]] VDebug& operator<<(quint64 value)
+    {
+        return enabled ? appendUnsigned(value) : *this;
+    }
     // A manipulator (endl) is applied like an item: a quiet statement skips it without a call.
-    VDebug& operator<<(VDebug& (*manipulator)(VDebug&))
+    [[gnu::used]] VDebug& operator<<(VDebug& (*manipulator)(VDebug&))
     {
         return enabled ? manipulator(*this) : *this;
     }
 
     // Integer items are written as "0x" and lower-case hexadecimal digits while this is on.
-    void setHexMode(bool on) { hexMode = on; }
+    [[gnu::used]] void setHexMode(bool on) { hexMode = on; }
 
     // Appends the line header when one is due.
     void printNewLineHeader();

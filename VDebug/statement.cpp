@@ -92,7 +92,8 @@ void VDebug::printNewLineHeader()
         lineBuffer.append(sink->streamName);
         lineBuffer.append(' ');
     }
-    lineBuffer.append(timestampCache.stampFor(_timestampFormat));
+    // Qt formats a null format text as an empty one.
+    lineBuffer.append(timestampCache.stampFor(_timestampFormat ? _timestampFormat : ""));
     lineBuffer.append(' ');
     if (_printProcessIdAndThreadId) {
         lineBuffer.append(QString::fromLatin1("p%1/t%2")
@@ -192,7 +193,9 @@ void VDebug::appendNumber(quint64 magnitude, bool negative)
 
 // The line up to its first NUL byte and a newline go out in one write() call, whatever their
 // length: stdio splits a line longer than its buffer into several writes, and another process
-// appending to the same file could then put its own line in the middle of it.
+// appending to the same file could then put its own line in the middle of it. A stream without
+// a descriptor (fmemopen, open_memstream) is in this process alone and takes the same bytes
+// through stdio.
 void VDebug::flush()
 {
     if (!enabled)
@@ -201,7 +204,13 @@ void VDebug::flush()
     fflush(stream); // what was written to the stream outside statements goes first
     lineBuffer.truncate(int(qstrlen(lineBuffer.constData())));
     lineBuffer.append('\n');
-    writeWhole(fileno(stream), lineBuffer.constData(), size_t(lineBuffer.size()));
+    const int fd = fileno(stream);
+    if (fd >= 0) {
+        writeWhole(fd, lineBuffer.constData(), size_t(lineBuffer.size()));
+    } else {
+        fwrite(lineBuffer.constData(), 1, size_t(lineBuffer.size()), stream);
+        fflush(stream);
+    }
     lineBuffer.clear();
     sink->reportFlushed();
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -17,6 +18,14 @@ const char* const path_kind_directives[] = {
 
 char translate_buffer[4096];
 
+// The directory of a path kind; NULL for a kind outside the table or a directive set nowhere.
+const char* kind_directory(unsigned int kind)
+{
+    if (kind >= std::size(path_kind_directives))
+        return nullptr;
+    return vorl_directive_text(path_kind_directives[kind]);
+}
+
 } // namespace
 
 extern "C" {
@@ -25,10 +34,10 @@ int vorl_translate_path(char* buffer, int size, const char* name, unsigned int k
 {
     if (!name)
         name = "";
-    const auto bound = static_cast<size_t>(size);
+    const size_t bound = size > 0 ? static_cast<size_t>(size) : 0;
     if (name[0] == '/')
         return snprintf(buffer, bound, "%s", name);
-    const char* directory = vorl_directive_text(path_kind_directives[kind]);
+    const char* directory = kind_directory(kind);
     if (!directory)
         return 0;
     return snprintf(buffer, bound, "%s/%s", directory, name);
@@ -45,7 +54,7 @@ int vorl_alloc_translate_path(char** result, const char* name, unsigned int kind
         *result = copy;
         return static_cast<int>(strlen(name));
     }
-    const char* directory = vorl_directive_text(path_kind_directives[kind]);
+    const char* directory = kind_directory(kind);
     if (!directory)
         return 0;
     const size_t size = strlen(directory) + strlen(name) + 2;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 namespace
 {
 
@@ -131,4 +133,13 @@ TEST_F(Registry, FileStreamStartsAtErrorAndAppends)
 
     open("created.log");
     EXPECT_EQ(readFile(dir.file("created.log")), "");
+}
+
+TEST_F(Registry, LogFileIsClosedOnExec)
+{
+    const VDebug::StreamId id = open("a.log");
+    ASSERT_NE(int(id), 1);
+    const int flags = fcntl(fileno(VDebug::_sinkList[id]->getFStream()), F_GETFD);
+    ASSERT_NE(flags, -1);
+    EXPECT_TRUE(flags & FD_CLOEXEC) << "a program started from here would inherit the log";
 }

@@ -114,6 +114,13 @@ TEST_F(Statement, WhatEachItemKindWrites)
          "[Vorl Tarvish <TS> DBG1] -1 0 4294967295 18446744073709551615 \n"},
         {"int minimum", [](VDebug& s) { s << int(-2147483647 - 1); },
          "[Vorl Tarvish <TS> DBG1] -2147483648 \n"},
+        {"null time stamp format",
+         [](VDebug& s) {
+             VDebug::_timestampFormat = nullptr;
+             s << "x";
+             VDebug::_timestampFormat = VDebug::_TIMESTAMP_FORMAT_WITHOUT_MILLISECONDS;
+         },
+         "[Vorl Tarvish  DBG1] x \n"},
         {"hexadecimal numbers",
          [](VDebug& s) {
              s.setHexMode(true);

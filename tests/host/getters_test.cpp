@@ -4,6 +4,7 @@
 #include "host/getters.h"
 #include "host/path_translation.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace
@@ -107,6 +108,57 @@ TEST_F(Getters, BoundedTranslation)
     const char* cut = vorl_static_translate_path("f", VORL_PATH_LOG);
     ASSERT_NE(nullptr, cut);
     EXPECT_EQ(4095u, strlen(cut));
+}
+
+// A kind outside the table has no directory, and a negative size bounds like 0, for each of the
+// three translators; absolute names never consult the table.
+TEST_F(Getters, KindsOutsideTheTableAndNegativeSizes)
+{
+    for (const char* directive : {"vorl.install_dir", "vorl.pid_dir", "vorl.temp_dir",
+                                  "vorl.conf_dir", "vorl.log_dir", "vorl.data_dir"})
+        phpIni(directive, "/tmp/p");
+    struct Case {
+        const char* name;
+        unsigned int kind;
+        int size;
+        const char* path; // the full result; nullptr for none
+        bool written;     // whether vorl_translate_path writes it into the buffer
+    };
+    const Case cases[] = {
+        {"f", VORL_PATH_TEMP, 32, "/tmp/p/f", true},
+        {"f", 6, 32, nullptr, false},
+        {"f", 8, 32, nullptr, false},
+        {"f", UINT_MAX, 32, nullptr, false},
+        {"/abs/f", 8, 32, "/abs/f", true},
+        {"/abs/f", UINT_MAX, 32, "/abs/f", true},
+        {"f", VORL_PATH_TEMP, -1, "/tmp/p/f", false},
+        {"f", VORL_PATH_TEMP, INT_MIN, "/tmp/p/f", false},
+        {"/abs/f", VORL_PATH_TEMP, -1, "/abs/f", false},
+        {"f", 8, -1, nullptr, false},
+    };
+    const std::string untouched(31, 'Z');
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.name) + " kind " + std::to_string(c.kind) +
+                                  " size " + std::to_string(c.size);
+        const int length = c.path ? static_cast<int>(strlen(c.path)) : 0;
+
+        char buffer[32];
+        strcpy(buffer, untouched.c_str());
+        EXPECT_EQ(length, vorl_translate_path(buffer, c.size, c.name, c.kind)) << label;
+        EXPECT_EQ(c.written ? c.path : untouched, std::string(buffer)) << label;
+
+        EXPECT_EQ(text(c.path), text(vorl_static_translate_path(c.name, c.kind))) << label;
+
+        char sentinel[] = "untouched";
+        char* allocated = sentinel;
+        EXPECT_EQ(length, vorl_alloc_translate_path(&allocated, c.name, c.kind)) << label;
+        if (c.path) {
+            EXPECT_EQ(c.path, text(allocated)) << label;
+            free(allocated);
+        } else {
+            EXPECT_EQ(sentinel, allocated) << label;
+        }
+    }
 }
 
 TEST_F(Getters, AllocatedTranslation)

@@ -44,6 +44,30 @@ TEST(ExportedSymbols, SupportLibraryAndLogStreams)
         EXPECT_NE(dlsym(module, symbol), nullptr) << symbol;
 }
 
+// Inline at the log sites, and exported as out-of-line copies all the same.
+TEST(ExportedSymbols, InlineMembersOfTheLogInterface)
+{
+    void* module = loadModule();
+    ASSERT_NE(module, nullptr) << dlerror();
+    const char* symbols[] = {
+        "_ZN6VDebug8StreamIdC1Ei",                       // VDebug::StreamId::StreamId(int)
+        "_ZNK6VDebug8StreamIdcviEv",                     // VDebug::StreamId::operator int()
+        "_ZNK6VDebug10VDebugSink10getFStreamEv",         // VDebug::VDebugSink::getFStream()
+        "_ZN6VDebug10VDebugSink13reportFlushedEv",       // VDebug::VDebugSink::reportFlushed()
+        "_ZN6VDebugC1ENS_8StreamIdENS_13debug_level_tE", // VDebug::VDebug(StreamId, level)
+        "_ZN6VDebuglsEPKc",                              // VDebug::operator<<(const char*)
+        "_ZN6VDebuglsERK7QString",                       // VDebug::operator<<(const QString&)
+        "_ZN6VDebuglsERK10QByteArray",                   // VDebug::operator<<(const QByteArray&)
+        "_ZN6VDebuglsEi",                                // VDebug::operator<<(int)
+        "_ZN6VDebuglsEj",                                // VDebug::operator<<(unsigned int)
+        "_ZN6VDebuglsEy",                                // VDebug::operator<<(quint64)
+        "_ZN6VDebuglsEPFRS_S0_E",                        // VDebug::operator<<(manipulator)
+        "_ZN6VDebug10setHexModeEb",                      // VDebug::setHexMode(bool)
+    };
+    for (const char* symbol : symbols)
+        EXPECT_NE(dlsym(module, symbol), nullptr) << symbol;
+}
+
 TEST(ExportedSymbols, CrashHandlerAndDiagnostics)
 {
     void* module = loadModule();
