@@ -5,6 +5,7 @@
 
 #include "engine/configuration.h"
 #include "tests/common/LogText.h"
+#include "tests/common/Polling.h"
 #include "tests/common/TempDir.h"
 #include "tests/runner/ModuleLog.h"
 #include "tests/runner/PhpInstall.h"
