@@ -3,7 +3,7 @@
 // the object goes, the test's failure paths included.
 #pragma once
 
-#include "tests/common/Polling.h"
+#include "tests/common/Polling.h" // the tests wait for what a host does with waitUntil
 
 #include <string>
 #include <sys/types.h>
