@@ -57,7 +57,8 @@ int main(int argc, char** argv)
     modules.insert(modules.end(), options.extensions.begin(), options.extensions.end());
 
     vorl_sapi_set_name(options.sapiName.c_str());
-    if (options.sapiName == "cgi-fcgi" && !listenOnStandardInput(error))
+    if (options.sapiName == "cgi-fcgi" && !options.keepStandardInput &&
+        !listenOnStandardInput(error))
         return fail(error);
 
     for (const std::string& path : modules)

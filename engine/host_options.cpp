@@ -7,8 +7,9 @@
 #include <getopt.h>
 
 const char HOST_USAGE[] =
-    "usage: vorl-host [-c FILE] [-d NAME=VALUE]... [--sapi NAME] [--extension PATH]...\n"
-    "                 [--engine-extension PATH]... [--workers N] [--run-for SECONDS] [--info]\n";
+    "usage: vorl-host [-c FILE] [-d NAME=VALUE]... [--sapi NAME] [--keep-stdin]\n"
+    "                 [--extension PATH]... [--engine-extension PATH]... [--workers N]\n"
+    "                 [--run-for SECONDS] [--info]\n";
 
 const char HOST_HELP[] =
     "Loads engine modules the way the PHP engine does, starts them, serves until SIGTERM,\n"
@@ -17,6 +18,8 @@ const char HOST_HELP[] =
     "  -d NAME=VALUE            set a php.ini directive (after the file)\n"
     "  --sapi NAME              server API name (default apache2handler); with cgi-fcgi a\n"
     "                           listening socket is put on standard input, as under FastCGI\n"
+    "  --keep-stdin             with cgi-fcgi, leave standard input as it is: no listening\n"
+    "                           socket is put there\n"
     "  --extension PATH         load a module through its get_module record\n"
     "  --engine-extension PATH  load an engine extension through vorl_extension_entry\n"
     "  --workers N              fork N workers that serve one request a second (default 0:\n"
@@ -27,10 +30,11 @@ const char HOST_HELP[] =
 namespace
 {
 
-enum LongOption { SAPI = 256, EXTENSION, ENGINE_EXTENSION, WORKERS, RUN_FOR, INFO };
+enum LongOption { SAPI = 256, KEEP_STDIN, EXTENSION, ENGINE_EXTENSION, WORKERS, RUN_FOR, INFO };
 
 const option longOptions[] = {
     {"sapi", required_argument, nullptr, SAPI},
+    {"keep-stdin", no_argument, nullptr, KEEP_STDIN},
     {"extension", required_argument, nullptr, EXTENSION},
     {"engine-extension", required_argument, nullptr, ENGINE_EXTENSION},
     {"workers", required_argument, nullptr, WORKERS},
@@ -72,6 +76,9 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             break;
         case SAPI:
             options.sapiName = optarg;
+            break;
+        case KEEP_STDIN:
+            options.keepStandardInput = true;
             break;
         case EXTENSION:
             options.extensions.emplace_back(optarg);

@@ -8,6 +8,7 @@ struct HostOptions {
     std::string iniFile;                       // -c, empty for none
     std::vector<std::string> definitions;      // -d NAME=VALUE, applied after the ini file
     std::string sapiName = "apache2handler";   // --sapi
+    bool keepStandardInput = false;            // --keep-stdin: no FastCGI socket on descriptor 0
     std::vector<std::string> extensions;       // --extension
     std::vector<std::string> engineExtensions; // --engine-extension
     int workers = 0;                           // --workers

@@ -90,12 +90,14 @@ TEST_F(Registry, FailedOpenLeavesAFreeSlotFree)
 
 TEST_F(Registry, UnregisterIgnoresBuiltInNegativeAndEmptyIds)
 {
-    VDebug::VDebugSink* out = VDebug::_sinkList[0];
-    VDebug::VDebugSink* err = VDebug::_sinkList[1];
     for (int id : {0, 1, -1, 2, 49})
         VDebug::unregisterStream(id);
-    EXPECT_EQ(VDebug::_sinkList[0], out);
-    EXPECT_EQ(VDebug::_sinkList[1], err);
+    // A freed slot would hold a placeholder without a stream (the allocator may well hand the
+    // freed sink's block back to it, so the slot's pointer tells nothing).
+    EXPECT_EQ(VDebug::_sinkList[0]->getFStream(), stdout);
+    EXPECT_FALSE(VDebug::_sinkList[0]->isFree);
+    EXPECT_EQ(VDebug::_sinkList[1]->getFStream(), stderr);
+    EXPECT_FALSE(VDebug::_sinkList[1]->isFree);
     EXPECT_EQ(VDebug::_sinkList[2], nullptr);
 
     open("a");

@@ -83,8 +83,15 @@ TEST_F(Statement, WhatEachItemKindWrites)
         std::function<void(VDebug&)> items;
         const char* text;
     };
+    FILE* const file = VDebug::_sinkList[stream]->getFStream();
     const Case cases[] = {
         {"no items", [](VDebug&) {}, "\n"},
+        {"stdio text before the line",
+         [file](VDebug& s) {
+             fputs("written through stdio\n", file);
+             s << "x";
+         },
+         "written through stdio\n[Vorl Tarvish <TS> DBG1] x \n"},
         {"newline last", [](VDebug& s) { s << "line\n"; }, "[Vorl Tarvish <TS> DBG1] line\n \n"},
         {"inner newline",
          [](VDebug& s) {

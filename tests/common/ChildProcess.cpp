@@ -1,6 +1,9 @@
 // Forked children for tests of crashes, signal handlers and whole processes.
 #include "tests/common/ChildProcess.h"
 
+#include "tests/common/Polling.h"
+
+#include <csignal>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,14 +37,33 @@ bool isRunning(pid_t child)
     return waitpid(child, &status, WNOHANG) == 0;
 }
 
-std::string waitForEnd(pid_t child)
+bool reapWithin(pid_t child, int seconds, std::string& end)
 {
-    int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return "not a child";
-    if (WIFSIGNALED(status))
-        return killedBy(WTERMSIG(status));
-    return exitedWith(WEXITSTATUS(status));
+    return waitUntil(
+        [&] {
+            int status = 0;
+            const pid_t reaped = waitpid(child, &status, WNOHANG);
+            if (reaped == 0)
+                return false;
+            if (reaped != child)
+                end = "not a child";
+            else if (WIFSIGNALED(status))
+                end = killedBy(WTERMSIG(status));
+            else
+                end = exitedWith(WEXITSTATUS(status));
+            return true;
+        },
+        seconds);
+}
+
+std::string waitForEnd(pid_t child, int seconds)
+{
+    std::string end;
+    if (reapWithin(child, seconds, end))
+        return end;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return "still running";
 }
 
 std::string runInChild(const std::function<void()>& body, int stderrFd)

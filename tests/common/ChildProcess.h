@@ -13,8 +13,13 @@ pid_t startChild(const std::function<void()>& body, int stderrFd = -1);
 // Whether the child is still running (it has not ended yet).
 bool isRunning(pid_t child);
 
-// Waits for the child to end; the result reads like exitedWith() or killedBy().
-std::string waitForEnd(pid_t child);
+// Waits up to the time given for the child to end and reaps it. True once it has ended, with how
+// in end (as exitedWith() or killedBy() give it, or "not a child"); false while it still runs.
+bool reapWithin(pid_t child, int seconds, std::string& end);
+
+// Waits up to the time given for the child to end; the result reads like exitedWith() or
+// killedBy(). A child still running then is killed and reaped, and the result is "still running".
+std::string waitForEnd(pid_t child, int seconds = 60);
 
 // startChild, then waitForEnd.
 std::string runInChild(const std::function<void()>& body, int stderrFd = -1);

@@ -10,10 +10,27 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
+#include <regex>
 #include <unistd.h>
 
 namespace
 {
+
+// The time of the time-out's line, from its header's local time stamp, in seconds since the
+// epoch; 0 when there is no such line.
+time_t timeOfTheTimeOutLine(const std::string& log)
+{
+    static const std::regex line(
+        R"(\[Vorl Tarvish (\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d) ERROR\] \S+ exited abnormally:)");
+    std::smatch match;
+    if (!std::regex_search(log, match, line))
+        return 0;
+    tm local{};
+    local.tm_isdst = -1;
+    strptime(match[1].str().c_str(), "%d.%m.%Y %H:%M:%S", &local);
+    return mktime(&local);
+}
 
 TEST(RunawayScript, LoggedKilledAndGone)
 {
@@ -23,7 +40,8 @@ TEST(RunawayScript, LoggedKilledAndGone)
     // waits on its standard input, which the runner never writes to nor closes.
     installation.writeScripts({{"runaway.php",
                                 "<?php if (file_exists('started')) exit(0);\n"
-                                "touch('started');\necho 'runaway started';\n"
+                                "file_put_contents('started', time());\n"
+                                "echo 'runaway started';\n"
                                 "fgets(STDIN);\n",
                                 1}});
 
@@ -42,6 +60,12 @@ TEST(RunawayScript, LoggedKilledAndGone)
                               "[Vorl Tarvish <TS> ERROR] Above cmd returned the following "
                               "output: runaway started \n";
     EXPECT_TRUE(waitUntil([&] { return installation.log() == lines; }, 150)) << installation.log();
+    // The finish time-out is two minutes: both times are whole seconds, so at least 119 of them
+    // lie between the script's start and the time-out's line.
+    const time_t started = std::stol(readFile(installation.file("started")));
+    const time_t timedOut =
+        timeOfTheTimeOutLine(readFile(installation.file("logs/vorl_tarvish.log")));
+    EXPECT_GE(timedOut - started, 119) << "the script was killed too early";
     // Killed and reaped by the runner: not even a zombie is left of it.
     EXPECT_TRUE(waitUntil([&] { return isGone(script); }, 35));
     EXPECT_EQ("still running", host.waitForExit(0));

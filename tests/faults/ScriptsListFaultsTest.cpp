@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,14 +24,20 @@ protected:
 
     std::string listFile() const { return installation.file("conf/vorl_tarvish_scripts.xml"); }
 
-    // The log holds the line alone; a while later the host and its idle runner child are
-    // still up, and shutdown ends the host normally.
+    // The log holds the line alone; for a while after it the host and its idle runner child
+    // stay up and nothing more is logged, and shutdown ends the host normally.
     void expectLineAndHostUp(const std::string& line)
     {
         HostProcess host(installation.path(), Installation::hostArguments());
         EXPECT_TRUE(waitUntil([&] { return installation.log() == line; }))
             << installation.log() << host.errors();
-        sleep(2);
+        EXPECT_TRUE(holdsFor(
+            [&] {
+                return installation.log() == line && host.waitForExit(0) == "still running" &&
+                       childrenOf(host.pid()).size() == 1;
+            },
+            std::chrono::milliseconds(1500)))
+            << installation.log() << host.errors();
         EXPECT_EQ("still running", host.waitForExit(0));
         EXPECT_EQ(1u, childrenOf(host.pid()).size()) << "the runner child";
         host.signal(SIGTERM);

@@ -9,12 +9,16 @@
 #include "engine/paths.h"
 #include "engine/sapi.h"
 
+#include "tests/common/ChildProcess.h"
 #include "tests/common/LogText.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -147,11 +151,49 @@ TEST_F(ApiCompatibility, LastApplyingLineDecides)
         EXPECT_EQ(c.expected, check(c.content, "ext", c.api)) << c.content.substr(0, 40);
 }
 
-TEST_F(ApiCompatibility, MissingFileAndDefaultPath)
+TEST_F(ApiCompatibility, MissingFileRefuses)
 {
     EXPECT_EQ(-1, vorl_check_api_no("ext", nullptr, 5));
     vorl_configuration_set("vorl.api_compatibility", "/nonexistent/API_compat.txt");
     EXPECT_EQ(-1, vorl_check_api_no("ext", nullptr, 5));
+}
+
+// A mount namespace of this process's own, in which mounts are seen by no other process: as
+// root, or else as root of a new user namespace.
+bool privateMountNamespace()
+{
+    if (unshare(CLONE_NEWNS) != 0) {
+        const std::string uid = std::to_string(geteuid());
+        const std::string gid = std::to_string(getegid());
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        writeFile("/proc/self/setgroups", "deny");
+        writeFile("/proc/self/uid_map", "0 " + uid + " 1");
+        writeFile("/proc/self/gid_map", "0 " + gid + " 1");
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Without the directive the file is /usr/local/Vorl/lib/API_compat.txt. A child process puts
+// one there in a file system of its own over /usr/local, which only it sees.
+TEST(ApiCompatibilityDefault, FileUnderUsrLocalVorlWhenTheDirectiveIsUnset)
+{
+    enum ChildResult { COMPATIBLE, INCOMPATIBLE, DIRECTIVE_SET, NO_PRIVATE_MOUNT };
+    const std::string end = runInChild([] {
+        vorl_value value;
+        if (vorl_get_configuration_directive("vorl.api_compatibility", 23, &value) == 0)
+            _exit(DIRECTIVE_SET);
+        if (!privateMountNamespace() || mount("none", "/usr/local", "tmpfs", 0, nullptr) != 0)
+            _exit(NO_PRIVATE_MOUNT);
+        std::filesystem::create_directories("/usr/local/Vorl/lib");
+        writeFile("/usr/local/Vorl/lib/API_compat.txt", "ext 5 1 9\n");
+        _exit(vorl_check_api_no("ext", nullptr, 5) == 0 ? COMPATIBLE : INCOMPATIBLE);
+    });
+    if (end == exitedWith(NO_PRIVATE_MOUNT))
+        GTEST_SKIP() << "this process may not make a mount namespace of its own, so no file can "
+                        "be put at the default path without changing the machine";
+    ASSERT_NE(exitedWith(DIRECTIVE_SET), end) << "an earlier test of this process set it";
+    EXPECT_EQ(exitedWith(COMPATIBLE), end);
 }
 
 TEST(FullName, ExpandedOrTheRawPathCut)

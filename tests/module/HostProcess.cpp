@@ -5,12 +5,10 @@
 #include "tests/common/LogText.h"
 #include "tests/module/ProcessTree.h"
 
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -28,7 +26,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
 }
 
 [[noreturn]] void execHost(const std::string& directory, std::vector<std::string> arguments,
-                           std::vector<std::string> environment)
+                           std::vector<std::string> environment,
+                           const std::vector<int>& ignoredSignals)
 {
     if (chdir(directory.c_str()) != 0)
         _exit(126);
@@ -43,6 +42,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int signal_number : ignoredSignals)
+        ::signal(signal_number, SIG_IGN);
 
     arguments.insert(arguments.begin(), VORL_HOST_PATH);
     for (char** variable = environ; *variable; ++variable)
@@ -56,7 +57,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
 } // namespace
 
 HostProcess::HostProcess(const std::string& directory, const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment)
+                         const std::vector<std::string>& environment,
+                         const std::vector<int>& ignoredSignals)
     : directory(directory)
 {
     adoptOrphans();
@@ -64,7 +66,7 @@ HostProcess::HostProcess(const std::string& directory, const std::vector<std::st
     if (process < 0)
         throw std::runtime_error("fork failed");
     if (process == 0)
-        execHost(directory, arguments, environment);
+        execHost(directory, arguments, environment, ignoredSignals);
 }
 
 HostProcess::~HostProcess()
@@ -80,20 +82,13 @@ void HostProcess::signal(int signal_number) const
 
 std::string HostProcess::waitForExit(int seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!reaped) {
-        int status = 0;
-        const pid_t ended = waitpid(process, &status, WNOHANG);
-        if (ended == process) {
-            reaped = true;
-            return WIFSIGNALED(status) ? killedBy(WTERMSIG(status))
-                                       : exitedWith(WEXITSTATUS(status));
-        }
-        if (std::chrono::steady_clock::now() > deadline)
-            return "still running";
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return "already reaped";
+    if (reaped)
+        return "already reaped";
+    std::string end;
+    if (!reapWithin(process, seconds, end))
+        return "still running";
+    reaped = true;
+    return end;
 }
 
 std::string HostProcess::output() const
@@ -111,15 +106,4 @@ std::string runHost(const std::string& directory, const std::vector<std::string>
 {
     HostProcess host(directory, arguments, environment);
     return host.waitForExit();
-}
-
-bool waitUntil(const std::function<bool()>& condition, int seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }

@@ -3,7 +3,8 @@
 // the object goes, the test's failure paths included.
 #pragma once
 
-#include <functional>
+#include "tests/common/Polling.h" // the tests wait for what a host does with waitUntil
+
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -12,9 +13,12 @@ class HostProcess
 {
 public:
     // Starts vorl-host in the directory with the arguments; environment entries
-    // ("NAME=VALUE") are added to the test's own environment.
+    // ("NAME=VALUE") are added to the test's own environment. The host starts with the ignored
+    // signals ignored (an ignored signal stays ignored across exec) and every other signal at
+    // the action that the test process has for it.
     HostProcess(const std::string& directory, const std::vector<std::string>& arguments,
-                const std::vector<std::string>& environment = {});
+                const std::vector<std::string>& environment = {},
+                const std::vector<int>& ignoredSignals = {});
     ~HostProcess();
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
@@ -38,6 +42,3 @@ private:
 // Runs vorl-host to its end; its status as waitForExit gives it.
 std::string runHost(const std::string& directory, const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment = {});
-
-// Polls the condition every 50 ms for up to the time; true once it holds.
-bool waitUntil(const std::function<bool()>& condition, int seconds = 20);

@@ -76,8 +76,9 @@ class Refusals : public testing::TestWithParam<RefusalCase>
 };
 
 const std::string USAGE =
-    "usage: vorl-host [-c FILE] [-d NAME=VALUE]... [--sapi NAME] [--extension PATH]...\n"
-    "                 [--engine-extension PATH]... [--workers N] [--run-for SECONDS] [--info]\n";
+    "usage: vorl-host [-c FILE] [-d NAME=VALUE]... [--sapi NAME] [--keep-stdin]\n"
+    "                 [--extension PATH]... [--engine-extension PATH]... [--workers N]\n"
+    "                 [--run-for SECONDS] [--info]\n";
 
 TEST_P(Refusals, NameTheReason)
 {

@@ -1,4 +1,5 @@
-// Reading the process tree from /proc/PID/stat: "pid (comm) state ppid ...".
+// Reading the process tree from /proc/PID/stat: "pid (comm) state ppid ...", and the ignored
+// signals from /proc/PID/status.
 #include "tests/module/ProcessTree.h"
 
 #include <csignal>
@@ -78,6 +79,15 @@ bool isAlive(pid_t pid)
 bool isGone(pid_t pid)
 {
     return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+bool ignoresSignal(pid_t pid, int signal_number)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("SigIgn:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1)) & 1;
+    return false;
 }
 
 void adoptOrphans()

@@ -1,4 +1,5 @@
-// Processes as /proc shows them: children, descendants and whether a process still runs.
+// Processes as /proc shows them: children, descendants, whether a process still runs and which
+// signals it ignores.
 #pragma once
 
 #include <sys/types.h>
@@ -12,6 +13,9 @@ bool isAlive(pid_t pid);
 
 // No process of that id exists, not even a zombie.
 bool isGone(pid_t pid);
+
+// The process ignores the signal (its SigIgn mask in /proc/PID/status holds it).
+bool ignoresSignal(pid_t pid, int signal_number);
 
 // Makes this process the reaper of its orphaned descendants, so that no test leaves one behind.
 void adoptOrphans();

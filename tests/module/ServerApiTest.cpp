@@ -1,6 +1,6 @@
 // The module in vorl-host under the server APIs: it runs its scripts under the Apache handlers
-// and under FastCGI, stays idle under the command line, and shows its phpinfo row only where it
-// runs.
+// and under FastCGI, stays idle under the command line and under cgi-fcgi without a listening
+// socket on standard input, and shows its phpinfo row only where it runs.
 #include "tests/common/ChildProcess.h"
 #include "tests/module/HostProcess.h"
 #include "tests/module/Installation.h"
@@ -12,7 +12,6 @@
 #include <csignal>
 #include <filesystem>
 #include <regex>
-#include <unistd.h>
 
 namespace
 {
@@ -91,24 +90,55 @@ TEST_P(SupportedServerApi, RunnerChildRunsScriptsAtTheirTicksAndIsReapedAtShutdo
 }
 
 INSTANTIATE_TEST_SUITE_P(ModuleRuns, SupportedServerApi,
-                         testing::Values("apache2handler", "apache2filter", "cgi-fcgi"),
+                         testing::Values("apache", "apache2handler", "apache2filter", "cgi-fcgi"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return identifier(info.param);
                          });
 
-TEST(UnsupportedServerApi, CommandLineLeavesTheModuleIdle)
+struct IdleCase {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const IdleCase& idle, std::ostream* out)
+{
+    *out << idle.name;
+}
+
+class UnsupportedServerApi : public testing::TestWithParam<IdleCase>
+{
+};
+
+TEST_P(UnsupportedServerApi, LeavesTheModuleIdle)
 {
     Installation installation;
-    HostProcess host(installation.path(),
-                     Installation::hostArguments({"--sapi", "cli", "--run-for", "2"}));
-    // The runner child would have written its first line well within this time.
-    usleep(1500000);
-    EXPECT_EQ(std::vector<pid_t>{}, childrenOf(host.pid()));
-    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    std::vector<std::string> arguments = GetParam().arguments;
+    arguments.insert(arguments.end(), {"--run-for", "2"});
+    HostProcess host(installation.path(), Installation::hostArguments(arguments));
+    // Watched for the whole run: no runner child ever appears.
+    bool runnerSeen = false;
+    std::string end;
+    ASSERT_TRUE(waitUntil([&] {
+        runnerSeen = runnerSeen || !childrenOf(host.pid()).empty();
+        end = host.waitForExit(0);
+        return end != "still running";
+    }));
+    EXPECT_FALSE(runnerSeen);
+    EXPECT_EQ(exitedWith(0), end);
     EXPECT_FALSE(std::filesystem::exists(installation.file("logs/vorl_tarvish.log")));
     EXPECT_EQ("", host.output());
     EXPECT_EQ("", host.errors());
 }
+
+// The host's standard input is /dev/null: under cgi-fcgi the module needs a listening socket
+// there, which --keep-stdin keeps the host from putting in its place.
+INSTANTIATE_TEST_SUITE_P(ModuleIdle, UnsupportedServerApi,
+                         testing::Values(IdleCase{"CommandLine", {"--sapi", "cli"}},
+                                         IdleCase{"FastCgiWithoutListeningSocket",
+                                                  {"--sapi", "cgi-fcgi", "--keep-stdin"}}),
+                         [](const testing::TestParamInfo<IdleCase>& info) {
+                             return info.param.name;
+                         });
 
 struct InfoCase {
     const char* sapi;

@@ -5,6 +5,7 @@
 #include "tests/common/LogText.h"
 #include "tests/module/HostProcess.h"
 #include "tests/module/Installation.h"
+#include "tests/module/ProcessTree.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,42 @@ namespace
 
 const std::string PHP = "install/gui/lighttpd/sbin/php";
 
-// What fails.php leaves at ERROR level, the only lines written at verbosity 0.
-const std::vector<std::string> ERROR_LINES_ONLY{
-    "[Vorl Tarvish <TS> ERROR] " + PHP + "  exited with status 3 ",
-    "[Vorl Tarvish <TS> ERROR] Above cmd returned the following output: failing",
-    " ",
+struct LevelledLine {
+    int level; // the verbosity from which on the line is written
+    std::string text;
 };
+
+// The lines of a run, each once, in the order of their first appearance, with the verbosity
+// from which on each is written. The scripts list names a script that does not exist, without
+// an interval, and fails.php, which fails at every second tick.
+std::vector<LevelledLine> linesOfARun(const std::string& missingScript, pid_t runner)
+{
+    const std::string pid = std::to_string(runner);
+    return {
+        {3, "[Vorl Tarvish <TS> DBG1] PID:  " + pid + " "},
+        {3, "[Vorl Tarvish <TS> DBG1] Opening XML file conf/vorl_tarvish_scripts.xml "},
+        {3, "[Vorl Tarvish <TS> DBG1] Loading XML file conf/vorl_tarvish_scripts.xml "},
+        {1, "[Vorl Tarvish <TS> WARNING] Path " + missingScript + " does not exist "},
+        {3, "[Vorl Tarvish <TS> DBG1] Adding path scripts/fails.php with interval 2 "},
+        {5, "[Vorl Tarvish <TS> DBG3] VScriptRunner::request() "},
+        {5, "[Vorl Tarvish <TS> DBG3] script.getInterval(): 2 "},
+        {5, "[Vorl Tarvish <TS> DBG3] Running script scripts/fails.php "},
+        {3, "[Vorl Tarvish <TS> DBG1] Executing: " + PHP +
+                " -c install/gui/lighttpd/etc/php-fcgi.ini -f scripts/fails.php "},
+        {0, "[Vorl Tarvish <TS> ERROR] " + PHP + "  exited with status 3 "},
+        {0, "[Vorl Tarvish <TS> ERROR] Above cmd returned the following output: failing"},
+        {0, " "},
+        {3, "[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. Signaling VorlTarvish child process to "
+            "terminate [PID: " +
+                pid + " ] "},
+    };
+}
 
 struct VerbosityCase {
     const char* name;
     const char* phpIni;
     const char* extraIni;
-    bool debugLines; // DBG1 lines written, as at verbosity 3
+    int verbosity; // the one that takes effect
 };
 
 void PrintTo(const VerbosityCase& verbosity, std::ostream* out)
@@ -46,30 +71,35 @@ TEST_P(Verbosity, DecidesWhichLinesAreWritten)
     if (*GetParam().extraIni)
         installation.writeExtraIni(std::string("vorl_tarvish.log_verbosity_level = ") +
                                    GetParam().extraIni + "\n");
-    installation.writeScripts({standardScripts()[1]});
+    const std::string missingScript = installation.file("scripts/missing.php");
+    writeFile(installation.file("conf/vorl_tarvish_scripts.xml"),
+              "<scripts>\n  <Script path=\"" + missingScript +
+                  "\"/>\n  <Script path=\"scripts/fails.php\" interval=\"2\"/>\n</scripts>\n");
     HostProcess host(installation.path(), Installation::hostArguments());
     ASSERT_TRUE(waitUntil([&] { return installation.logContains("output: failing"); }));
+    const std::vector<pid_t> runner = childrenOf(host.pid());
+    ASSERT_EQ(1u, runner.size());
     host.signal(SIGINT);
     EXPECT_EQ(exitedWith(0), host.waitForExit());
 
-    const std::vector<std::string> lines = distinctLines(installation.log());
-    if (GetParam().debugLines) {
-        EXPECT_NE(lines, ERROR_LINES_ONLY);
-        EXPECT_TRUE(installation.logContains("MSHUTDOWN called. Signaling"));
-    } else {
-        EXPECT_EQ(lines, ERROR_LINES_ONLY);
-    }
+    std::vector<std::string> expected;
+    for (const LevelledLine& line : linesOfARun(missingScript, runner[0]))
+        if (line.level <= GetParam().verbosity)
+            expected.push_back(line.text);
+    EXPECT_EQ(expected, distinctLines(installation.log()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, Verbosity,
-    testing::Values(VerbosityCase{"PhpIniAlone", "3", "", true},
-                    VerbosityCase{"ExtraIniRaises", "0", "3", true},
-                    VerbosityCase{"ExtraIniLowers", "3", "0", false},
-                    VerbosityCase{"NineCountsAsZero", "9", "", false},
-                    VerbosityCase{"MinusOneCountsAsZero", "-1", "", false},
-                    VerbosityCase{"ExtraIniNineCountsAsZero", "3", "9", false}),
-    [](const testing::TestParamInfo<VerbosityCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Settings, Verbosity,
+                         testing::Values(VerbosityCase{"PhpIniAlone", "3", "", 3},
+                                         VerbosityCase{"PhpIniMostVerbose", "5", "", 5},
+                                         VerbosityCase{"ExtraIniRaises", "0", "3", 3},
+                                         VerbosityCase{"ExtraIniLowers", "3", "0", 0},
+                                         VerbosityCase{"NineCountsAsZero", "9", "", 0},
+                                         VerbosityCase{"MinusOneCountsAsZero", "-1", "", 0},
+                                         VerbosityCase{"ExtraIniNineCountsAsZero", "3", "9", 0}),
+                         [](const testing::TestParamInfo<VerbosityCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(LogDirectory, SetNowhereSendsTheLinesToStandardError)
 {

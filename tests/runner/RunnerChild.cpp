@@ -1,14 +1,13 @@
 #include "tests/runner/RunnerChild.h"
 
 #include "runner/VScriptRunner.h"
+#include "tests/common/Polling.h"
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 RunnerChild::RunnerChild(VScriptRunner& runner, void (*prepare)(VScriptRunner&))
@@ -50,15 +49,4 @@ bool RunnerChild::kill()
     while (waitpid(-child, nullptr, 0) > 0 || errno == EINTR) {
     }
     return ::kill(-child, 0) == -1 && errno == ESRCH;
-}
-
-bool waitUntil(const std::function<bool()>& condition, int seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return condition();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }

@@ -4,7 +4,6 @@
 // process is made the subreaper of the scripts that the child leaves behind.
 #pragma once
 
-#include <functional>
 #include <sys/types.h>
 
 class VScriptRunner;
@@ -31,6 +30,3 @@ public:
 private:
     pid_t child;
 };
-
-// Polls the condition every 50 ms for up to the time given; its last value.
-bool waitUntil(const std::function<bool()>& condition, int seconds);

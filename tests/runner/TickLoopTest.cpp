@@ -5,6 +5,7 @@
 
 #include "engine/configuration.h"
 #include "tests/common/LogText.h"
+#include "tests/common/Polling.h"
 #include "tests/common/TempDir.h"
 #include "tests/runner/ModuleLog.h"
 #include "tests/runner/PhpInstall.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <ostream>
@@ -202,13 +204,15 @@ TEST_P(IdleChild, LogsTheFailureAndNeverTicks)
     GetParam().prepare(listPath);
     confDirSet = GetParam().confDirSet;
     RunnerChild child = start();
-    sleep(3);
-    EXPECT_TRUE(child.kill());
-
     std::string expected = pidLine(child.pid()) + GetParam().log;
     for (size_t at = expected.find('@'); at != std::string::npos; at = expected.find('@', at))
         expected.replace(at, 1, listPath);
-    EXPECT_EQ(log.text(), expected);
+
+    EXPECT_TRUE(waitUntil([&] { return log.text() == expected; }, 10)) << log.text();
+    // A tick would come a second after the load.
+    EXPECT_TRUE(holdsFor([&] { return log.text() == expected; }, std::chrono::milliseconds(1500)))
+        << log.text();
+    EXPECT_TRUE(child.kill());
 }
 
 INSTANTIATE_TEST_SUITE_P(TickLoop, IdleChild, testing::ValuesIn(idleCases()),

@@ -116,15 +116,15 @@ TEST(SemaphoreSetup, SetThatRefusesTheUserIsNotAttached)
     chmod(dir.path().c_str(), 0777);
     chmod(dir.file("vsemfile_private").c_str(), 0666);
 
+    // Captured here, so that root removes the capture's file: the child ends with _exit.
+    StderrCapture err;
     EXPECT_EQ(exitedWith(0), runInChild([] {
                   if (setgid(65534) != 0 || setuid(65534) != 0)
                       _exit(2);
-                  StderrCapture err;
                   VSemaphore other(1, "private");
-                  _exit(!other.impl->isOk() &&
-                                err.text() == "[<TS> WARNING] VSemaphoreImpl::constructor: failed "
-                                              "to get semaphore id: Permission denied \n"
-                            ? 0
-                            : 1);
+                  _exit(other.impl->isOk() ? 1 : 0);
               }));
+    EXPECT_EQ("[<TS> WARNING] VSemaphoreImpl::constructor: failed to get semaphore id: "
+              "Permission denied \n",
+              err.text());
 }

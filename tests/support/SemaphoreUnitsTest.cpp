@@ -4,6 +4,7 @@
 #include "support/VSemaphore.h"
 #include "support/VSemaphoreImpl.h"
 #include "tests/common/ChildProcess.h"
+#include "tests/common/Polling.h"
 #include "tests/common/SemaphoreDir.h"
 #include "tests/common/StderrCapture.h"
 
@@ -94,10 +95,10 @@ TEST_F(SemaphoreUnits, AcquireWaitsUntilAnotherProcessReleases)
         _exit(other.impl->acquire(1) ? 0 : 1);
     });
     const int id = semaphoreSetId(dir.file("vsemfile_wait"));
-    while (semctl(id, 0, GETNCNT) == 0)
-        usleep(1000);
+    EXPECT_TRUE(waitUntil([&] { return semctl(id, 0, GETNCNT) == 1; }, 10))
+        << "the other process waits for the unit";
     EXPECT_TRUE(semaphore.impl->release(1));
-    EXPECT_EQ(exitedWith(0), waitForEnd(waiter));
+    EXPECT_EQ(exitedWith(0), waitForEnd(waiter, 10));
     EXPECT_EQ(1, semaphore.impl->getCurrentCount());
     EXPECT_EQ("", err.text());
 }
@@ -109,7 +110,9 @@ TEST_F(SemaphoreUnits, UnusableSemaphoreRefusesEveryOperation)
     EXPECT_FALSE(semaphore.impl->isOk());
     EXPECT_EQ("No such file or directory", semaphore.impl->errorString().toStdString());
     EXPECT_FALSE(semaphore.impl->tryAcquire(1));
-    EXPECT_FALSE(semaphore.impl->acquire(1));
+    // acquire waits for a unit of a working semaphore: here it has to refuse at once.
+    const pid_t child = startChild([&] { _exit(semaphore.impl->acquire(1) ? 1 : 0); });
+    EXPECT_EQ(exitedWith(0), waitForEnd(child, 10));
     EXPECT_FALSE(semaphore.impl->release(1));
     EXPECT_EQ(-1, semaphore.impl->getCurrentCount());
     semaphore.impl->remove();

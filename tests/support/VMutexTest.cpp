@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <pthread.h>
 #include <thread>
 
 TEST(VMutex, HolderLocksAgainAndOthersWaitForTheLastUnlock)
@@ -78,16 +80,38 @@ TEST(VMutex, DescribesItself)
     EXPECT_EQ(printable.toString(), QStringLiteral("instance of VMutex"));
 }
 
+namespace
+{
+
+// Whether this C library refuses to destroy a held mutex, as glibc does with EBUSY.
+bool destroyingAHeldMutexFailsWithEbusy()
+{
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_t mutex;
+    pthread_mutex_init(&mutex, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+    pthread_mutex_lock(&mutex);
+    const bool refused = pthread_mutex_destroy(&mutex) == EBUSY;
+    if (refused) {
+        pthread_mutex_unlock(&mutex);
+        pthread_mutex_destroy(&mutex);
+    }
+    return refused;
+}
+
+} // namespace
+
 TEST(VMutex, DestroyingAHeldMutexReportsAndDoesNotThrow)
 {
+    if (!destroyingAHeldMutexFailsWithEbusy())
+        GTEST_SKIP() << "this C library destroys a held mutex without an error, so there is "
+                        "nothing to report";
     testing::internal::CaptureStderr();
     {
         VMutex mutex;
         mutex.lock();
     }
-    const std::string reported = testing::internal::GetCapturedStderr();
-    // glibc may or may not refuse to destroy a held mutex; when it does, the text is fixed.
-    if (!reported.empty()) {
-        EXPECT_EQ(reported, "pthread_mutex_destroy() failed: EBUSY\n");
-    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "pthread_mutex_destroy() failed: EBUSY\n");
 }
