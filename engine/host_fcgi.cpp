@@ -7,6 +7,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+bool listeningOnStandardInput()
+{
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    return getpeername(STDIN_FILENO, reinterpret_cast<sockaddr*>(&peer), &length) != 0 &&
+           errno == ENOTCONN;
+}
+
 bool listenOnStandardInput(std::string& error)
 {
     const int listener = socket(AF_UNIX, SOCK_STREAM, 0);

@@ -4,6 +4,7 @@
 #include "engine/host_fcgi.h"
 #include "engine/host_ini.h"
 #include "engine/host_modules.h"
+#include "engine/host_notices.h"
 #include "engine/host_options.h"
 #include "engine/host_serving.h"
 #include "engine/modules.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
         if (!loadEngineExtension(path, error))
             return fail("cannot load engine extension " + path + ": " + error);
 
+    noticeIdleRun(modules.size() + options.engineExtensions.size(), options.sapiName);
     startModules();
     if (options.info)
         vorl_print_module_info();

@@ -148,4 +148,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "vorl-host: unexpected argument \"php.ini\"\nUSAGE"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
+// A run that loads nothing still serves and shuts down, with one notice (the server API under
+// which nothing could run anyway adds none).
+TEST(NoModule, RunGetsOneNotice)
+{
+    Installation installation;
+    HostProcess host(installation.path(), {"--sapi", "cli", "--run-for", "1"});
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_EQ("vorl-host: notice: no module loaded; name one with --extension, "
+              "--engine-extension, -d extension=PATH or an extension line in php.ini\n",
+              host.errors());
+    EXPECT_EQ("", host.output());
+}
+
 } // namespace

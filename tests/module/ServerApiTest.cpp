@@ -95,9 +95,18 @@ INSTANTIATE_TEST_SUITE_P(ModuleRuns, SupportedServerApi,
                              return identifier(info.param);
                          });
 
+// vorl-host's one notice for a server API under which the module stays idle.
+std::string idleNotice(const std::string& reason)
+{
+    return "vorl-host: notice: the modules stay idle under " + reason +
+           "; they run under apache, apache2filter and apache2handler, and under cgi-fcgi with a "
+           "listening socket on standard input\n";
+}
+
 struct IdleCase {
     const char* name;
     std::vector<std::string> arguments;
+    std::string notice;
 };
 
 void PrintTo(const IdleCase& idle, std::ostream* out)
@@ -127,15 +136,20 @@ TEST_P(UnsupportedServerApi, LeavesTheModuleIdle)
     EXPECT_EQ(exitedWith(0), end);
     EXPECT_FALSE(std::filesystem::exists(installation.file("logs/vorl_tarvish.log")));
     EXPECT_EQ("", host.output());
-    EXPECT_EQ("", host.errors());
+    EXPECT_EQ(GetParam().notice, host.errors());
 }
 
 // The host's standard input is /dev/null: under cgi-fcgi the module needs a listening socket
 // there, which --keep-stdin keeps the host from putting in its place.
 INSTANTIATE_TEST_SUITE_P(ModuleIdle, UnsupportedServerApi,
-                         testing::Values(IdleCase{"CommandLine", {"--sapi", "cli"}},
+                         testing::Values(IdleCase{"CommandLine",
+                                                  {"--sapi", "cli"},
+                                                  idleNotice("the server API \"cli\"")},
                                          IdleCase{"FastCgiWithoutListeningSocket",
-                                                  {"--sapi", "cgi-fcgi", "--keep-stdin"}}),
+                                                  {"--sapi", "cgi-fcgi", "--keep-stdin"},
+                                                  idleNotice("the server API \"cgi-fcgi\" without "
+                                                             "a listening socket on standard "
+                                                             "input")}),
                          [](const testing::TestParamInfo<IdleCase>& info) {
                              return info.param.name;
                          });
@@ -143,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(ModuleIdle, UnsupportedServerApi,
 struct InfoCase {
     const char* sapi;
     const char* rows;
+    std::string errors;
 };
 
 void PrintTo(const InfoCase& info, std::ostream* out)
@@ -161,15 +176,15 @@ TEST_P(PhpInfo, ShowsTheRowWhereTheModuleRuns)
                      Installation::hostArguments({"--sapi", GetParam().sapi, "--info"}));
     EXPECT_EQ(exitedWith(0), host.waitForExit());
     EXPECT_EQ(GetParam().rows, host.output());
-    EXPECT_EQ("", host.errors());
+    EXPECT_EQ(GetParam().errors, host.errors());
 }
 
-INSTANTIATE_TEST_SUITE_P(ServerApis, PhpInfo,
-                         testing::Values(InfoCase{"apache2handler", "Vorl Tarvish => Running\n"},
-                                         InfoCase{"cgi-fcgi", "Vorl Tarvish => Running\n"},
-                                         InfoCase{"cli", ""}, InfoCase{"CGI-FCGI", ""}),
-                         [](const testing::TestParamInfo<InfoCase>& info) {
-                             return identifier(info.param.sapi);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ServerApis, PhpInfo,
+    testing::Values(InfoCase{"apache2handler", "Vorl Tarvish => Running\n", ""},
+                    InfoCase{"cgi-fcgi", "Vorl Tarvish => Running\n", ""},
+                    InfoCase{"cli", "", idleNotice("the server API \"cli\"")},
+                    InfoCase{"CGI-FCGI", "", idleNotice("the server API \"CGI-FCGI\"")}),
+    [](const testing::TestParamInfo<InfoCase>& info) { return identifier(info.param.sapi); });
 
 } // namespace
