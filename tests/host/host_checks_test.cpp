@@ -171,7 +171,8 @@ bool privateMountNamespace()
         writeFile("/proc/self/uid_map", "0 " + uid + " 1");
         writeFile("/proc/self/gid_map", "0 " + gid + " 1");
     }
-    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    // A change of propagation ignores the source and the type; valgrind wants them readable.
+    return mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 // Without the directive the file is /usr/local/Vorl/lib/API_compat.txt. A child process puts
