@@ -87,5 +87,7 @@ std::vector<std::string> phpParseIniFiles(const std::vector<std::string>& paths,
 
 std::string phpLoadedIni(const std::string& path)
 {
-    return outputOf({PHP_CLI, "-c", path, VORL_INI_REFERENCE_SCRIPT, "loaded", path}, true);
+    return outputOf({PHP_CLI, "-c", path, "-d", "display_startup_errors=0",
+                     VORL_INI_REFERENCE_SCRIPT, "loaded", path},
+                    true);
 }
