@@ -113,7 +113,7 @@ public:
                 token = scanner.next();
                 break;
             case TokenKind::Label:
-                first.assign(token.text);
+                first.assign(token.text());
                 token = scanner.next();
                 if (isCharacter(token, '='))
                     token = readValue(VORL_INI_PARSER_ENTRY);
@@ -121,7 +121,7 @@ public:
                     deliver(VORL_INI_PARSER_ENTRY, false, false);
                 break;
             case TokenKind::Offset:
-                first.assign(token.text);
+                first.assign(token.text());
                 readText(']', "']'", third);
                 token = scanner.next();
                 if (!isCharacter(token, '='))
@@ -184,14 +184,14 @@ private:
         else if (isCharacter(token, '"'))
             readDoubleQuoted(out);
         else
-            out.append(token.text);
+            out.append(token.text());
     }
 
     void readDoubleQuoted(std::string& out)
     {
         for (Token token = scanner.next(); !isCharacter(token, '"'); token = scanner.next()) {
             if (token.kind == TokenKind::QuotedString)
-                appendUnescaped(token.text, out);
+                appendUnescaped(token.text(), out);
             else if (token.kind == TokenKind::DollarCurly)
                 readVariable(out);
             else
@@ -204,7 +204,7 @@ private:
         const Token name = scanner.next();
         if (name.kind != TokenKind::VariableName)
             throw unexpected(name, "TC_VARNAME");
-        const std::string nameText(name.text);
+        const std::string nameText(name.text());
         const Token close = scanner.next();
         if (!isCharacter(close, '}'))
             throw unexpected(close, "'}'");

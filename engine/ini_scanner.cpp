@@ -81,21 +81,21 @@ bool isWordByte(char c)
     return isWordStart(c) || isDigit(c);
 }
 
-// The longest keyword at the start of the text, compared without case; nullptr when none.
-const Keyword* keywordAt(std::string_view text)
+// The keyword that the word is, compared without case; nullptr when it is none.
+const Keyword* keywordNamed(std::string_view word)
 {
-    const Keyword* found = nullptr;
+    if (word.size() < 2 || word.size() > 5)
+        return nullptr;
     for (const Keyword& keyword : keywords) {
-        if (text.size() < keyword.word.size() ||
-            (found && found->word.size() > keyword.word.size()))
+        if (keyword.word.size() != word.size())
             continue;
-        bool same = true;
-        for (size_t i = 0; same && i < keyword.word.size(); ++i)
-            same = tolower(static_cast<unsigned char>(text[i])) == keyword.word[i];
-        if (same)
-            found = &keyword;
+        size_t i = 0;
+        while (i < word.size() && (static_cast<unsigned char>(word[i]) | 0x20) == keyword.word[i])
+            ++i;
+        if (i == word.size())
+            return &keyword;
     }
-    return found;
+    return nullptr;
 }
 
 size_t digitsAt(std::string_view text, size_t at)
@@ -238,7 +238,7 @@ Token Scanner::scanKey()
         if (c == '[') {
             ++position;
             enter(State::SectionName);
-            return Token{TokenKind::Section, {}, '\0'};
+            return Token(TokenKind::Section);
         }
         if (isNewline(c))
             return endOfLine(position);
@@ -252,13 +252,12 @@ Token Scanner::scanKey()
         if (label == std::string_view::npos)
             return Token{};
         const bool indexed = position + label < input.size() && input[position + label] == '[';
-        if (const Keyword* keyword = indexed ? nullptr : keywordAt(input.substr(position))) {
-            const size_t length =
-                keyword->word.size() + blanksFrom(position + keyword->word.size());
-            if (length >= label) {
-                position += length;
-                return Token{keyword->kind, {}, '\0'};
-            }
+        // A keyword as a key is the keyword's token (a syntax error), as in PHP.
+        const Keyword* keyword =
+            indexed ? nullptr : keywordNamed(trimmed(input.substr(position, label)));
+        if (keyword) {
+            position += keyword->word.size() + blanksFrom(position + keyword->word.size());
+            return Token(keyword->kind);
         }
         return keyToken(position, label);
     }
@@ -273,9 +272,9 @@ Token Scanner::keyToken(size_t start, size_t length)
     if (position < input.size() && input[position] == '[') {
         position += 1 + blanksFrom(position + 1);
         enter(State::Index);
-        return Token{TokenKind::Offset, key, '\0'};
+        return Token(TokenKind::Offset, key);
     }
-    return Token{TokenKind::Label, key, '\0'};
+    return Token(TokenKind::Label, key);
 }
 
 // After "=": text, quoted strings and variables up to the line end, a comment, or a byte that
@@ -285,7 +284,7 @@ Token Scanner::scanValue()
 {
     if (position >= input.size()) {
         enter(State::Key);
-        return Token{TokenKind::EndOfLine, {}, '\0'};
+        return Token(TokenKind::EndOfLine);
     }
     const char c = input[position];
     if (isBlank(c)) {
@@ -298,7 +297,7 @@ Token Scanner::scanValue()
             if (input[after] == '"') {
                 position = after + 1;
                 push(State::DoubleQuotes);
-                return Token{TokenKind::Character, {}, '"'};
+                return Token::single('"');
             }
         }
         return textUpTo(after, TokenKind::Whitespace);
@@ -311,27 +310,27 @@ Token Scanner::scanValue()
         return comment(position);
     case '=':
         enter(State::Key);
-        return Token{TokenKind::EndOfLine, {}, '\0'};
+        return Token(TokenKind::EndOfLine);
     case '\0':
         ++position;
         enter(State::Key);
-        return Token{TokenKind::EndOfLine, {}, '\0'};
+        return Token(TokenKind::EndOfLine);
     case '"':
         ++position;
         push(State::DoubleQuotes);
-        return Token{TokenKind::Character, {}, '"'};
+        return Token::single('"');
     case '\'':
         return rawString(true);
     case '$':
         if (position + 1 < input.size() && input[position + 1] == '{') {
             position += 2;
             push(State::VariableName);
-            return Token{TokenKind::DollarCurly, {}, '\0'};
+            return Token(TokenKind::DollarCurly);
         }
         if (position + 1 == input.size() || input[position + 1] == '\0') {
             ++position;
             enter(State::Key);
-            return Token{TokenKind::EndOfLine, {}, '\0'};
+            return Token(TokenKind::EndOfLine);
         }
         return valuePiece();
     case '&':
@@ -347,21 +346,17 @@ Token Scanner::scanValue()
     }
 }
 
-// Unquoted text of a value: a keyword when it (with the blanks after it) is at least as long as
-// the text, else a word, a number or other text; the end when the text runs past the end.
+// Unquoted text of a value: a keyword (with the blanks after it) when the whole text is one, else
+// a word, a number or other text; the end when the text runs past the end.
 Token Scanner::valuePiece()
 {
     const size_t length = runLength(position, ValueByte, false);
     if (length == std::string_view::npos)
         return Token{};
     const std::string_view text = input.substr(position, length);
-    if (const Keyword* keyword = keywordAt(input.substr(position))) {
-        const size_t keywordLength =
-            keyword->word.size() + blanksFrom(position + keyword->word.size());
-        if (keywordLength >= length) {
-            position += keywordLength;
-            return Token{keyword->kind, {}, '\0'};
-        }
+    if (const Keyword* keyword = keywordNamed(text)) {
+        position += length + blanksFrom(position + length);
+        return Token(keyword->kind);
     }
     TokenKind kind = TokenKind::String;
     if (wordLength(text) == length)
@@ -384,20 +379,20 @@ Token Scanner::scanSectionName()
             position += newlineLength(position);
         ++lineNumber;
         enter(State::Key);
-        return Token{TokenKind::Character, {}, ']'};
+        return Token::single(']');
     }
     if (c == '\'')
         return rawString(false);
     if (c == '$' && position + 1 < input.size() && input[position + 1] == '{') {
         position += 2;
         push(State::VariableName);
-        return Token{TokenKind::DollarCurly, {}, '\0'};
+        return Token(TokenKind::DollarCurly);
     }
     const size_t blanks = blanksFrom(position);
     if (position + blanks < input.size() && input[position + blanks] == '"') {
         position += blanks + 1;
         push(State::DoubleQuotes);
-        return Token{TokenKind::Character, {}, '"'};
+        return Token::single('"');
     }
     const size_t length = runLength(position, SectionByte, true);
     if (length == 0 || length == std::string_view::npos)
@@ -417,12 +412,12 @@ Token Scanner::scanIndex()
         if (c == ']') {
             position += blanks + 1;
             enter(State::Key);
-            return Token{TokenKind::Character, {}, ']'};
+            return Token::single(']');
         }
         if (c == '"') {
             position += blanks + 1;
             push(State::DoubleQuotes);
-            return Token{TokenKind::Character, {}, '"'};
+            return Token::single('"');
         }
     }
     const char c = input[position];
@@ -431,7 +426,7 @@ Token Scanner::scanIndex()
     if (c == '$' && position + 1 < input.size() && input[position + 1] == '{') {
         position += 2;
         push(State::VariableName);
-        return Token{TokenKind::DollarCurly, {}, '\0'};
+        return Token(TokenKind::DollarCurly);
     }
     const size_t length = runLength(position, SectionByte, true);
     if (length == 0 || length == std::string_view::npos)
@@ -449,12 +444,12 @@ Token Scanner::scanDoubleQuotes()
     if (input[position] == '"') {
         position += 1 + blanksFrom(position + 1);
         pop();
-        return Token{TokenKind::Character, {}, '"'};
+        return Token::single('"');
     }
     if (input[position] == '$' && position + 1 < input.size() && input[position + 1] == '{') {
         position += 2;
         push(State::VariableName);
-        return Token{TokenKind::DollarCurly, {}, '\0'};
+        return Token(TokenKind::DollarCurly);
     }
     size_t end = position;
     while (end < input.size()) {
@@ -486,14 +481,14 @@ Token Scanner::scanVariableName()
     if (input[position] == '}') {
         ++position;
         pop();
-        return Token{TokenKind::Character, {}, '}'};
+        return Token::single('}');
     }
     const size_t length = labelLength(position);
     if (length == 0 || length == std::string_view::npos)
         return Token{};
     const std::string_view name = trimmed(input.substr(position, length));
     position += length;
-    return Token{TokenKind::VariableName, name, '\0'};
+    return Token(TokenKind::VariableName, name);
 }
 
 // Text between single quotes, line ends included. An unclosed quote ends the text. In a value,
@@ -509,16 +504,16 @@ Token Scanner::rawString(bool inValue)
             return Token{};
         ++position;
         enter(State::Key);
-        return Token{TokenKind::EndOfLine, {}, '\0'};
+        return Token(TokenKind::EndOfLine);
     }
     const std::string_view text = input.substr(position + 1, close - position - 1);
     position = close + 1;
-    return Token{TokenKind::Raw, text, '\0'};
+    return Token(TokenKind::Raw, text);
 }
 
 Token Scanner::textUpTo(size_t end, TokenKind kind)
 {
-    const Token token{kind, input.substr(position, end - position), '\0'};
+    const Token token(kind, input.substr(position, end - position));
     position = end;
     return token;
 }
@@ -528,7 +523,7 @@ Token Scanner::endOfLine(size_t newline)
     position = newline + newlineLength(newline);
     ++lineNumber;
     enter(State::Key);
-    return Token{TokenKind::EndOfLine, {}, '\0'};
+    return Token(TokenKind::EndOfLine);
 }
 
 // A comment runs to the line end, which it takes with it. One that runs to the end of the text
@@ -550,7 +545,7 @@ Token Scanner::character(char c, size_t length)
     position += length;
     if (c == '=')
         enter(State::Value);
-    return Token{TokenKind::Character, {}, c};
+    return Token::single(c);
 }
 
 void Scanner::enter(State state)
@@ -601,8 +596,10 @@ size_t Scanner::labelLength(size_t at) const
 size_t Scanner::runLength(size_t at, unsigned char byteClass, bool backslashes) const
 {
     size_t end = at;
+    while (end < input.size() && byteClasses.is(input[end], byteClass))
+        ++end;
     unsigned reachable = 1; // bit i: the run can end at p + i
-    for (size_t p = at; reachable; ++p, reachable >>= 1) {
+    for (size_t p = end; reachable; ++p, reachable >>= 1) {
         if (!(reachable & 1))
             continue;
         end = p;

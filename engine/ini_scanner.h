@@ -5,13 +5,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vorl_ini
 {
 
-enum class TokenKind {
+enum class TokenKind : unsigned char {
     End,          // the end of the text, or a byte that no token of the state begins with
     EndOfLine,    // a line end or a comment, also where a value ends early
     Section,      // "[" opening a section name
@@ -31,9 +32,26 @@ enum class TokenKind {
     Character,    // a single character: "=", '"', "]", "}" or one that is out of place
 };
 
+// Small enough to travel in registers.
 struct Token {
+    Token() = default;
+    explicit Token(TokenKind kind, std::string_view text = {})
+        : start(text.data()), length(static_cast<uint32_t>(text.size())), kind(kind)
+    {
+    }
+    static Token single(char c)
+    {
+        Token token(TokenKind::Character);
+        token.character = c;
+        return token;
+    }
+
+    // The key, the piece of text or the name.
+    std::string_view text() const { return std::string_view(start, length); }
+
+    const char* start = nullptr;
+    uint32_t length = 0;
     TokenKind kind = TokenKind::End;
-    std::string_view text; // the key, the piece of text or the name
     char character = '\0'; // for TokenKind::Character
 };
 
