@@ -108,7 +108,7 @@ public:
                 token = scanner.next();
                 break;
             case TokenKind::Section:
-                readText(']', "']'", first);
+                readBracketed(first);
                 deliver(VORL_INI_PARSER_SECTION, false, false);
                 token = scanner.next();
                 break;
@@ -122,7 +122,7 @@ public:
                 break;
             case TokenKind::Offset:
                 first.assign(token.text());
-                readText(']', "']'", third);
+                readBracketed(third);
                 token = scanner.next();
                 if (!isCharacter(token, '='))
                     throw unexpected(token, "'='");
@@ -166,13 +166,13 @@ private:
         return token;
     }
 
-    // Text up to the closing character (a section name or an index) into out.
-    void readText(char closing, const char* expecting, std::string& out)
+    // A section name or an index, up to its "]", into out.
+    void readBracketed(std::string& out)
     {
         out.clear();
-        for (Token token = scanner.next(); !isCharacter(token, closing); token = scanner.next()) {
+        for (Token token = scanner.next(); !isCharacter(token, ']'); token = scanner.next()) {
             if (!beginsText(token))
-                throw unexpected(token, expecting);
+                throw unexpected(token, "']'");
             appendText(token, out);
         }
     }

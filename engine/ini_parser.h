@@ -12,7 +12,8 @@
 // syntax error is reported through vorl_error as PHP's warning, naming the file and the line
 // ("syntax error, unexpected '=' in FILE on line 3"), and parsing stops there: the events before
 // it have been delivered, as PHP delivers them (an entry whose value is cut short by the error
-// among them, as in "key = Hello!").
+// among them, as in "key = Hello!"). Where PHP ends reading early without an error (at an
+// unclosed single quote, say), so does the parser.
 #pragma once
 
 #include "engine/file_handle.h"
@@ -35,7 +36,8 @@ extern "C" {
 typedef void (*vorl_ini_parser_cb_t)(vorl_value* key, vorl_value* value, vorl_value* third,
                                      int kind, void* argument);
 
-// 0 when the whole file was read, -1 on a syntax error or when the file cannot be opened.
+// 0 when the file was read without a syntax error, -1 on a syntax error or when the file cannot
+// be opened.
 // The handle is a stdio stream (VORL_HANDLE_FP) or a path (VORL_HANDLE_FILENAME); errors are
 // always reported at once, and only the normal scanner mode exists.
 int vorl_parse_ini_file(vorl_file_handle* file, int unbuffered_errors, int scanner_mode,

@@ -3,7 +3,6 @@
 #include "engine/ini_scanner.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace vorl_ini
@@ -294,11 +293,8 @@ Token Scanner::scanValue()
                 return endOfLine(after);
             if (input[after] == ';')
                 return comment(after);
-            if (input[after] == '"') {
-                position = after + 1;
-                push(State::DoubleQuotes);
-                return Token::single('"');
-            }
+            if (input[after] == '"')
+                return nested(after + 1, State::DoubleQuotes, Token::single('"'));
         }
         return textUpTo(after, TokenKind::Whitespace);
     }
@@ -316,17 +312,12 @@ Token Scanner::scanValue()
         enter(State::Key);
         return Token(TokenKind::EndOfLine);
     case '"':
-        ++position;
-        push(State::DoubleQuotes);
-        return Token::single('"');
+        return nested(position + 1, State::DoubleQuotes, Token::single('"'));
     case '\'':
         return rawString(true);
     case '$':
-        if (position + 1 < input.size() && input[position + 1] == '{') {
-            position += 2;
-            push(State::VariableName);
-            return Token(TokenKind::DollarCurly);
-        }
+        if (opensVariable(position))
+            return nested(position + 2, State::VariableName, Token(TokenKind::DollarCurly));
         if (position + 1 == input.size() || input[position + 1] == '\0') {
             ++position;
             enter(State::Key);
@@ -381,23 +372,10 @@ Token Scanner::scanSectionName()
         enter(State::Key);
         return Token::single(']');
     }
-    if (c == '\'')
-        return rawString(false);
-    if (c == '$' && position + 1 < input.size() && input[position + 1] == '{') {
-        position += 2;
-        push(State::VariableName);
-        return Token(TokenKind::DollarCurly);
-    }
     const size_t blanks = blanksFrom(position);
-    if (position + blanks < input.size() && input[position + blanks] == '"') {
-        position += blanks + 1;
-        push(State::DoubleQuotes);
-        return Token::single('"');
-    }
-    const size_t length = runLength(position, SectionByte, true);
-    if (length == 0 || length == std::string_view::npos)
-        return Token{};
-    return textUpTo(position + length, TokenKind::String);
+    if (position + blanks < input.size() && input[position + blanks] == '"')
+        return nested(position + blanks + 1, State::DoubleQuotes, Token::single('"'));
+    return bracketedText();
 }
 
 // Between "key[" and "]": as a section name, but blanks before the "]" are dropped and the "]"
@@ -414,20 +392,19 @@ Token Scanner::scanIndex()
             enter(State::Key);
             return Token::single(']');
         }
-        if (c == '"') {
-            position += blanks + 1;
-            push(State::DoubleQuotes);
-            return Token::single('"');
-        }
+        if (c == '"')
+            return nested(position + blanks + 1, State::DoubleQuotes, Token::single('"'));
     }
-    const char c = input[position];
-    if (c == '\'')
+    return bracketedText();
+}
+
+// In a section name or an index: 'single-quoted' text, a variable or unquoted text.
+Token Scanner::bracketedText()
+{
+    if (input[position] == '\'')
         return rawString(false);
-    if (c == '$' && position + 1 < input.size() && input[position + 1] == '{') {
-        position += 2;
-        push(State::VariableName);
-        return Token(TokenKind::DollarCurly);
-    }
+    if (opensVariable(position))
+        return nested(position + 2, State::VariableName, Token(TokenKind::DollarCurly));
     const size_t length = runLength(position, SectionByte, true);
     if (length == 0 || length == std::string_view::npos)
         return Token{};
@@ -446,15 +423,12 @@ Token Scanner::scanDoubleQuotes()
         pop();
         return Token::single('"');
     }
-    if (input[position] == '$' && position + 1 < input.size() && input[position + 1] == '{') {
-        position += 2;
-        push(State::VariableName);
-        return Token(TokenKind::DollarCurly);
-    }
+    if (opensVariable(position))
+        return nested(position + 2, State::VariableName, Token(TokenKind::DollarCurly));
     size_t end = position;
     while (end < input.size()) {
         const char c = input[end];
-        if (c == '"' || (c == '$' && end + 1 < input.size() && input[end + 1] == '{'))
+        if (c == '"' || opensVariable(end))
             break;
         if (c != '\\' || end + 1 == input.size()) {
             ++end;
@@ -553,10 +527,18 @@ void Scanner::enter(State state)
     states[depth] = state;
 }
 
-void Scanner::push(State state)
+// The token that opens a nested state (a double-quoted string, a variable), which ends at end.
+Token Scanner::nested(size_t end, State state, Token token)
 {
+    position = end;
     if (depth + 1 < maxDepth)
         states[++depth] = state;
+    return token;
+}
+
+bool Scanner::opensVariable(size_t at) const
+{
+    return at + 1 < input.size() && input[at] == '$' && input[at + 1] == '{';
 }
 
 void Scanner::pop()

@@ -36,7 +36,7 @@ enum class TokenKind : unsigned char {
 struct Token {
     Token() = default;
     explicit Token(TokenKind kind, std::string_view text = {})
-        : start(text.data()), length(static_cast<uint32_t>(text.size())), kind(kind)
+        : kind(kind), length(static_cast<uint32_t>(text.size())), start(text.data())
     {
     }
     static Token single(char c)
@@ -49,10 +49,10 @@ struct Token {
     // The key, the piece of text or the name.
     std::string_view text() const { return std::string_view(start, length); }
 
-    const char* start = nullptr;
-    uint32_t length = 0;
     TokenKind kind = TokenKind::End;
     char character = '\0'; // for TokenKind::Character
+    uint32_t length = 0;
+    const char* start = nullptr;
 };
 
 // How PHP names the token in a syntax error: "TC_LABEL", "'='", "end of file", ...
@@ -78,6 +78,7 @@ private:
     Token scanIndex();
     Token scanDoubleQuotes();
     Token scanVariableName();
+    Token bracketedText();
 
     Token textUpTo(size_t end, TokenKind kind);
     Token keyToken(size_t start, size_t length);
@@ -87,9 +88,10 @@ private:
     Token valuePiece();
     Token character(char c, size_t length);
     void enter(State state);
-    void push(State state);
+    Token nested(size_t end, State state, Token token);
     void pop();
 
+    bool opensVariable(size_t at) const;
     size_t blanksFrom(size_t at) const;
     size_t newlineLength(size_t at) const;
     size_t labelLength(size_t at) const;
