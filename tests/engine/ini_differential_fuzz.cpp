@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     const size_t count = strtoul(argv[1], nullptr, 10);
     const unsigned seed = static_cast<unsigned>(strtoul(argv[2], nullptr, 10));
     const std::string findings = argv[3];
+    std::filesystem::create_directories(findings);
     for (const auto& [name, value] : IniGenerator::variables())
         setenv(name.c_str(), value.c_str(), 1);
 
