@@ -22,8 +22,10 @@ void vorl_configuration_set(const char* name, const char* value);
 // Host side: a -d option, "NAME=VALUE", or "NAME" alone for the value "1"; -1 for an empty name.
 int vorl_configuration_define(const char* definition);
 
-// Host side: reads an ini file into the table; 0, or -1 when it cannot be opened or holds a
-// syntax error (the entries before the error are kept).
+// Host side: reads an ini file into the table, its "key = value" entries in file order (so that
+// ${NAME} sees those before it; sections group nothing here, and "key[index]" entries are left
+// out, since the table holds texts); 0, or -1 when it cannot be opened or holds a syntax error
+// (the entries before the error are kept).
 int vorl_configuration_load_file(const char* path);
 
 #ifdef __cplusplus

@@ -1,15 +1,15 @@
-// Hash tables: each entry (one allocation: its fields followed by its key bytes) is kept in
-// insertion order for walks and indexed by a standard unordered map whose keys view the entries'
-// own key bytes. Entries never move, so stored values stay where callers were told they are;
-// they are removed only all together.
+// Hash tables: one allocation per entry (its fields followed by its key bytes), chained twice:
+// in insertion order for walks, and per bucket of the index for look-ups. A key is hashed once
+// per call. Entries never move, so stored values stay where callers were told they are; they
+// are removed only all together.
 #include "engine/hash.h"
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -19,9 +19,9 @@ namespace
 class Entry
 {
 public:
-    static Entry* create(std::string_view key)
+    static Entry* create(std::string_view key, size_t hash)
     {
-        Entry* entry = new (::operator new(sizeof(Entry) + key.size())) Entry(key.size());
+        Entry* entry = new (::operator new(sizeof(Entry) + key.size())) Entry(key.size(), hash);
         memcpy(entry->keyBytes(), key.data(), key.size());
         return entry;
     }
@@ -48,10 +48,14 @@ public:
             memcpy(value(), bytes, size);
     }
 
+    const size_t hash;
+    Entry* nextInOrder = nullptr;
+    Entry* nextInBucket = nullptr;
+
 private:
     static constexpr unsigned int inlineSize = 32;
 
-    explicit Entry(size_t keyLength) : keyLength(keyLength) {}
+    Entry(size_t keyLength, size_t hash) : hash(hash), keyLength(keyLength) {}
     char* keyBytes() { return reinterpret_cast<char*>(this + 1); }
 
     const size_t keyLength;
@@ -59,6 +63,8 @@ private:
     std::unique_ptr<std::max_align_t[]> large;
 };
 
+// The entries in insertion order, and an index of buckets: a power of two of them, at least one
+// per entry, each the head of a chain through the entries whose hashes select it.
 class Entries
 {
 public:
@@ -71,35 +77,70 @@ public:
         // The index goes first: freeing its large bucket array after the entries would make the
         // allocator hand the merged free memory back to the system, which the next table would
         // then fault in again page by page.
-        std::unordered_map<std::string_view, Entry*>().swap(index);
-        for (Entry* entry : ordered)
+        std::vector<Entry*>().swap(buckets);
+        for (Entry* entry = first; entry;) {
+            Entry* next = entry->nextInOrder;
             Entry::destroy(entry);
+            entry = next;
+        }
     }
 
-    Entry* find(std::string_view key) const
+    static size_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
+
+    Entry* find(std::string_view key, size_t hash) const
     {
-        const auto found = index.find(key);
-        return found == index.end() ? nullptr : found->second;
+        if (buckets.empty())
+            return nullptr;
+        for (Entry* entry = buckets[hash & (buckets.size() - 1)]; entry;
+             entry = entry->nextInBucket) {
+            if (entry->hash == hash && entry->key() == key)
+                return entry;
+        }
+        return nullptr;
     }
 
-    Entry& add(std::string_view key)
+    Entry& add(std::string_view key, size_t hash)
     {
-        Entry* entry = Entry::create(key);
-        index.emplace(entry->key(), entry);
-        ordered.push_back(entry);
+        if (count >= buckets.size())
+            rehash(buckets.empty() ? 8 : 2 * buckets.size());
+        Entry* entry = Entry::create(key, hash);
+        link(entry);
+        (last ? last->nextInOrder : first) = entry;
+        last = entry;
+        ++count;
         return *entry;
     }
 
-    // Insertion order.
-    std::vector<Entry*> ordered;
+    Entry* first = nullptr;
+    size_t count = 0;
 
 private:
-    std::unordered_map<std::string_view, Entry*> index;
+    void link(Entry* entry)
+    {
+        Entry*& head = buckets[entry->hash & (buckets.size() - 1)];
+        entry->nextInBucket = head;
+        head = entry;
+    }
+
+    void rehash(size_t size)
+    {
+        buckets.assign(size, nullptr);
+        for (Entry* entry = first; entry; entry = entry->nextInOrder)
+            link(entry);
+    }
+
+    std::vector<Entry*> buckets;
+    Entry* last = nullptr;
 };
 
 Entries& entriesOf(const vorl_hash_table* table)
 {
     return *static_cast<Entries*>(table->entries);
+}
+
+Entry* findIn(const vorl_hash_table* table, std::string_view key)
+{
+    return entriesOf(table).find(key, Entries::hashOf(key));
 }
 
 void release(const vorl_hash_table* table, Entry& entry)
@@ -128,13 +169,14 @@ int _vorl_hash_add_or_update(vorl_hash_table* table, const char* key, unsigned i
 {
     Entries& entries = entriesOf(table);
     const std::string_view name(key, key_length);
-    Entry* entry = entries.find(name);
+    const size_t hash = Entries::hashOf(name);
+    Entry* entry = entries.find(name, hash);
     if (entry) {
         if (flag == VORL_HASH_ADD)
             return -1;
         release(table, *entry);
     } else {
-        entry = &entries.add(name);
+        entry = &entries.add(name, hash);
     }
     entry->store(value, value_size);
     if (stored)
@@ -149,13 +191,13 @@ int vorl_hash_add_empty_element(vorl_hash_table* table, const char* key, unsigne
 
 int vorl_hash_exists(const vorl_hash_table* table, const char* key, unsigned int key_length)
 {
-    return entriesOf(table).find(std::string_view(key, key_length)) ? 1 : 0;
+    return findIn(table, std::string_view(key, key_length)) ? 1 : 0;
 }
 
 int vorl_hash_find(const vorl_hash_table* table, const char* key, unsigned int key_length,
                    void** value)
 {
-    Entry* entry = entriesOf(table).find(std::string_view(key, key_length));
+    Entry* entry = findIn(table, std::string_view(key, key_length));
     if (!entry)
         return -1;
     *value = entry->value();
@@ -165,9 +207,7 @@ int vorl_hash_find(const vorl_hash_table* table, const char* key, unsigned int k
 void vorl_hash_apply_with_arguments(vorl_hash_table* table, vorl_apply_func_args_t callback,
                                     int num_args, ...)
 {
-    const std::vector<Entry*>& ordered = entriesOf(table).ordered;
-    for (size_t i = 0; i < ordered.size(); ++i) {
-        Entry* entry = ordered[i];
+    for (Entry* entry = entriesOf(table).first; entry; entry = entry->nextInOrder) {
         const std::string_view name = entry->key();
         vorl_hash_key key{name.data(), static_cast<unsigned int>(name.size())};
         va_list args;
@@ -181,13 +221,13 @@ void vorl_hash_apply_with_arguments(vorl_hash_table* table, vorl_apply_func_args
 
 size_t vorl_hash_num_elements(const vorl_hash_table* table)
 {
-    return entriesOf(table).ordered.size();
+    return entriesOf(table).count;
 }
 
 void vorl_hash_destroy(vorl_hash_table* table)
 {
     Entries* entries = &entriesOf(table);
-    for (Entry* entry : entries->ordered)
+    for (Entry* entry = entries->first; entry; entry = entry->nextInOrder)
         release(table, *entry);
     delete entries;
     table->entries = nullptr;

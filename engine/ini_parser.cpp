@@ -1,108 +1,82 @@
-// The ini parser: goes through the stream line by line (NUL bytes included, so nothing is read
-// past its end) and calls the callback per entry and section.
+// The ini parser: reads the stream whole and goes through its statements token by token, in the
+// order and with the look-ahead of PHP's parser, so that an entry that a syntax error cuts short
+// is delivered before the error exactly when PHP delivers it.
 #include "engine/ini_parser.h"
 
+#include "engine/configuration.h"
 #include "engine/errors.h"
+#include "engine/ini_scanner.h"
 
-#include <algorithm>
-#include <cstring>
-#include <initializer_list>
+#include <cstdlib>
 #include <string>
-#include <string_view>
-#include <strings.h>
+#include <sys/stat.h>
 
 namespace
 {
 
-constexpr size_t npos = std::string_view::npos;
+using vorl_ini::Token;
+using vorl_ini::TokenKind;
 
 struct SyntaxError {
-    const char* reason;
+    std::string message; // "syntax error, unexpected X" and what was expected, when PHP says it
 };
 
-// Hands the stream's lines to handle, without their newlines and with any NUL bytes, reading
-// the stream in chunks so that a large file never sits in memory whole. Stops, giving false, at
-// the first line that handle refuses.
-template <typename Handle> bool forEachLine(FILE* stream, Handle handle)
+SyntaxError unexpected(const Token& token, const char* expecting = nullptr)
 {
-    char chunk[32768];
-    std::string carried;
-    size_t count;
-    while ((count = fread(chunk, 1, sizeof chunk, stream)) > 0) {
-        std::string_view text(chunk, count);
-        for (size_t end; (end = text.find('\n')) != npos; text.remove_prefix(end + 1)) {
-            if (carried.empty()) {
-                if (!handle(text.substr(0, end)))
-                    return false;
-                continue;
-            }
-            carried.append(text.substr(0, end));
-            if (!handle(std::string_view(carried)))
-                return false;
-            carried.clear();
+    std::string message = "syntax error, unexpected " + vorl_ini::describe(token);
+    if (expecting)
+        message += std::string(", expecting ") + expecting;
+    return SyntaxError{message};
+}
+
+bool isCharacter(const Token& token, char c)
+{
+    return token.kind == TokenKind::Character && token.character == c;
+}
+
+// A token that begins or continues a text: unquoted text, 'single-quoted' text, a double-quoted
+// string or a variable.
+bool beginsText(const Token& token)
+{
+    switch (token.kind) {
+    case TokenKind::Constant:
+    case TokenKind::Number:
+    case TokenKind::String:
+    case TokenKind::Whitespace:
+    case TokenKind::Raw:
+    case TokenKind::DollarCurly:
+        return true;
+    default:
+        return isCharacter(token, '"');
+    }
+}
+
+// The text of a double-quoted string with \" \\ and \$ resolved; other backslashes stay.
+void appendUnescaped(std::string_view text, std::string& out)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char escaped = text[++i];
+            if (escaped != '"' && escaped != '\\' && escaped != '$')
+                out += '\\';
+            out += escaped;
+        } else {
+            out += text[i];
         }
-        carried.append(text);
     }
-    return carried.empty() || handle(std::string_view(carried));
 }
 
-bool isBlank(char c)
+// ${NAME}: the php.ini directive, else the environment variable, else nothing.
+void appendVariable(const std::string& name, std::string& out)
 {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// Text up to a ";" comment.
-std::string_view uncommented(std::string_view text)
-{
-    return text.substr(0, text.find(';'));
-}
-
-bool isBlankOrComment(std::string_view text)
-{
-    return trimmed(uncommented(text)).empty();
-}
-
-bool equalsIgnoringCase(std::string_view text, const char* word)
-{
-    return text.size() == strlen(word) && strncasecmp(text.data(), word, text.size()) == 0;
-}
-
-std::string_view booleanOrSelf(std::string_view value)
-{
-    for (const char* truth : {"on", "yes", "true"})
-        if (equalsIgnoringCase(value, truth))
-            return "1";
-    for (const char* falsehood : {"off", "no", "false", "none"})
-        if (equalsIgnoringCase(value, falsehood))
-            return std::string_view();
-    return value;
-}
-
-// The value after "=": quoted (taken literally) or unquoted (trimmed, booleans translated).
-std::string_view parseValue(std::string_view text)
-{
-    const std::string_view unblanked = trimmed(text);
-    if (unblanked.empty() || unblanked.front() != '"') {
-        const std::string_view value = trimmed(uncommented(text));
-        if (value.find('"') != npos)
-            throw SyntaxError{"unexpected '\"' in a value"};
-        return booleanOrSelf(value);
+    vorl_value directive;
+    if (vorl_get_configuration_directive(name.c_str(), static_cast<unsigned int>(name.size() + 1),
+                                         &directive) == 0) {
+        out.append(directive.value.str.val, static_cast<size_t>(directive.value.str.len));
+        return;
     }
-    const size_t end = unblanked.find('"', 1);
-    if (end == npos)
-        throw SyntaxError{"unterminated quoted value"};
-    if (!isBlankOrComment(unblanked.substr(end + 1)))
-        throw SyntaxError{"unexpected text after a quoted value"};
-    return unblanked.substr(1, end - 1);
+    if (const char* environment = getenv(name.c_str()))
+        out += environment;
 }
 
 vorl_value stringValue(const std::string& text)
@@ -114,80 +88,144 @@ vorl_value stringValue(const std::string& text)
     return value;
 }
 
-// Lines are looked at in place; only the operands handed to the callback are copied, into two
-// NUL-terminated buffers that every event reuses.
-class LineParser
+class Parser
 {
 public:
-    LineParser(vorl_ini_parser_cb_t callback, void* argument)
-        : callback(callback), argument(argument)
+    Parser(std::string_view text, vorl_ini_parser_cb_t callback, void* argument)
+        : scanner(text), callback(callback), argument(argument)
     {
     }
 
-    void parse(std::string_view line)
+    // Reads every statement; throws SyntaxError at the first error.
+    void parse()
     {
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.find('\0') != npos)
-            throw SyntaxError{"unexpected NUL byte"};
-        if (isBlankOrComment(line))
-            return;
-        const std::string_view content = trimmed(line);
-        if (content[0] == '[')
-            parseSection(content);
-        else
-            parseEntry(line);
+        Token token = scanner.next();
+        for (;;) {
+            switch (token.kind) {
+            case TokenKind::End:
+                return;
+            case TokenKind::EndOfLine:
+                token = scanner.next();
+                break;
+            case TokenKind::Section:
+                readBracketed(first);
+                deliver(VORL_INI_PARSER_SECTION, false, false);
+                token = scanner.next();
+                break;
+            case TokenKind::Label:
+                first.assign(token.text());
+                token = scanner.next();
+                if (isCharacter(token, '='))
+                    token = readValue(VORL_INI_PARSER_ENTRY);
+                else
+                    deliver(VORL_INI_PARSER_ENTRY, false, false);
+                break;
+            case TokenKind::Offset:
+                first.assign(token.text());
+                readBracketed(third);
+                token = scanner.next();
+                if (!isCharacter(token, '='))
+                    throw unexpected(token, "'='");
+                token = readValue(VORL_INI_PARSER_POP_ENTRY);
+                break;
+            default:
+                throw unexpected(token);
+            }
+        }
     }
+
+    int line() const { return scanner.line(); }
 
 private:
-    void parseSection(std::string_view content)
+    // The value after "=", delivered as an event of the kind; returns the token after it, which
+    // begins the next statement.
+    Token readValue(int kind)
     {
-        const size_t end = content.find(']');
-        if (end == npos)
-            throw SyntaxError{"unterminated section name"};
-        if (!isBlankOrComment(content.substr(end + 1)))
-            throw SyntaxError{"unexpected text after a section name"};
-        report(trimmed(content.substr(1, end - 1)), nullptr, VORL_INI_PARSER_SECTION);
-    }
-
-    void parseEntry(std::string_view line)
-    {
-        const size_t equals = line.find('=');
-        const std::string_view key =
-            trimmed(equals == npos ? uncommented(line) : line.substr(0, equals));
-        if (key.empty())
-            throw SyntaxError{"missing key before '='"};
-        const auto isDelimiter = [](char c) {
-            return c == '"' || c == ';' || c == '[' || c == ']';
-        };
-        if (std::any_of(key.begin(), key.end(), isDelimiter))
-            throw SyntaxError{"unexpected character in a key"};
-        if (equals == npos) {
-            report(key, nullptr, VORL_INI_PARSER_ENTRY);
-            return;
+        second.clear();
+        Token token = scanner.next();
+        switch (token.kind) {
+        case TokenKind::EndOfLine:
+            break;
+        case TokenKind::BoolTrue:
+            second = "1";
+            token = scanner.next();
+            break;
+        case TokenKind::BoolFalse:
+        case TokenKind::Null:
+            token = scanner.next();
+            break;
+        default:
+            if (!beginsText(token))
+                throw unexpected(token);
+            do {
+                appendText(token, second);
+                token = scanner.next();
+            } while (beginsText(token));
         }
-        const std::string_view value = parseValue(line.substr(equals + 1));
-        report(key, &value, VORL_INI_PARSER_ENTRY);
+        deliver(kind, true, kind == VORL_INI_PARSER_POP_ENTRY);
+        return token;
     }
 
-    // The second operand is NULL when the event carries none.
-    void report(std::string_view first, const std::string_view* second, int kind)
+    // A section name or an index, up to its "]", into out.
+    void readBracketed(std::string& out)
     {
-        firstText.assign(first);
-        vorl_value key = stringValue(firstText);
-        if (!second) {
-            callback(&key, nullptr, nullptr, kind, argument);
-            return;
+        out.clear();
+        for (Token token = scanner.next(); !isCharacter(token, ']'); token = scanner.next()) {
+            if (!beginsText(token))
+                throw unexpected(token, "']'");
+            appendText(token, out);
         }
-        secondText.assign(*second);
-        vorl_value value = stringValue(secondText);
-        callback(&key, &value, nullptr, kind, argument);
     }
 
+    void appendText(const Token& token, std::string& out)
+    {
+        if (token.kind == TokenKind::DollarCurly)
+            readVariable(out);
+        else if (isCharacter(token, '"'))
+            readDoubleQuoted(out);
+        else
+            out.append(token.text());
+    }
+
+    void readDoubleQuoted(std::string& out)
+    {
+        for (Token token = scanner.next(); !isCharacter(token, '"'); token = scanner.next()) {
+            if (token.kind == TokenKind::QuotedString)
+                appendUnescaped(token.text(), out);
+            else if (token.kind == TokenKind::DollarCurly)
+                readVariable(out);
+            else
+                throw unexpected(token, "TC_DOLLAR_CURLY or TC_QUOTED_STRING or '\"'");
+        }
+    }
+
+    void readVariable(std::string& out)
+    {
+        const Token name = scanner.next();
+        if (name.kind != TokenKind::VariableName)
+            throw unexpected(name, "TC_VARNAME");
+        const std::string nameText(name.text());
+        const Token close = scanner.next();
+        if (!isCharacter(close, '}'))
+            throw unexpected(close, "'}'");
+        appendVariable(nameText, out);
+    }
+
+    void deliver(int kind, bool withValue, bool withIndex)
+    {
+        vorl_value key = stringValue(first);
+        vorl_value value = stringValue(second);
+        vorl_value index = stringValue(third);
+        callback(&key, withValue ? &value : nullptr, withIndex ? &index : nullptr, kind, argument);
+    }
+
+    vorl_ini::Scanner scanner;
     vorl_ini_parser_cb_t callback;
     void* argument;
-    std::string firstText;
-    std::string secondText;
+    // The operands of the event being read, reused from event to event.
+    std::string first;
+    std::string second;
+    std::string third;
 };
 
 // The stream of the handle, opened when the handle holds only a path; NULL when it cannot be.
@@ -200,6 +238,21 @@ FILE* streamOf(vorl_file_handle* file)
     return nullptr;
 }
 
+// What is left of the stream, read in one go when it is a regular file.
+std::string contentsOf(FILE* stream)
+{
+    std::string contents;
+    struct stat status;
+    if (fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        contents.resize(static_cast<size_t>(status.st_size));
+        contents.resize(fread(contents.data(), 1, contents.size(), stream));
+    }
+    char chunk[16384];
+    for (size_t count; (count = fread(chunk, 1, sizeof chunk, stream)) > 0;)
+        contents.append(chunk, count);
+    return contents;
+}
+
 } // namespace
 
 extern "C" int vorl_parse_ini_file(vorl_file_handle* file, int, int, vorl_ini_parser_cb_t callback,
@@ -208,20 +261,16 @@ extern "C" int vorl_parse_ini_file(vorl_file_handle* file, int, int, vorl_ini_pa
     FILE* stream = streamOf(file);
     if (!stream)
         return -1;
-    LineParser parser(callback, argument);
-    int lineNumber = 0;
-    const bool parsed = forEachLine(stream, [&](std::string_view line) {
-        ++lineNumber;
-        try {
-            parser.parse(line);
-            return true;
-        } catch (const SyntaxError& error) {
-            vorl_error(E_WARNING, "syntax error, %s in %s on line %d", error.reason,
-                       file->filename ? file->filename : "Unknown", lineNumber);
-            return false;
-        }
-    });
+    const std::string contents = contentsOf(stream);
     fclose(stream);
     file->handle.fp = nullptr;
-    return parsed ? 0 : -1;
+    Parser parser(contents, callback, argument);
+    try {
+        parser.parse();
+        return 0;
+    } catch (const SyntaxError& error) {
+        vorl_error(E_WARNING, "%s in %s on line %d", error.message.c_str(),
+                   file->filename ? file->filename : "Unknown", parser.line());
+        return -1;
+    }
 }

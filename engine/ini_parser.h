@@ -1,8 +1,19 @@
-// The engine's ini parser in its normal mode: "key = value" lines, ";" comments, "[section]"
-// lines, double-quoted values (quotes removed), unquoted values trimmed, on/yes/true read as "1"
-// and off/no/false/none as "", a key without "=" has no value. It calls the callback once per
-// event, takes over the handle's stream and closes it. A syntax error is reported through
-// vorl_error as a warning naming the file and the line, and parsing stops there.
+// The engine's ini parser in PHP's normal scanner mode, reading what PHP's own parser reads:
+// "key = value" entries, "[section]" lines, "key[] = value" and "key[index] = value" entries, ";"
+// comments, CR, LF and CRLF line ends and a UTF-8 byte-order mark. A value joins unquoted text
+// (blanks inside kept, blanks around it dropped), 'single-quoted' text taken as it is,
+// "double-quoted" text (the escapes \" \\ \$ resolved, line ends kept) and ${NAME}, which is the
+// php.ini directive NAME, else the environment variable NAME, else empty. A whole value of
+// true/on/yes in any case reads "1", of false/off/no/none/null "". PHP's constants and its
+// expression operators are not supported: a constant's name is taken as text, and the operators
+// | & ^ ~ ! ( ) give a syntax error.
+//
+// The parser calls the callback once per event, takes over the handle's stream and closes it. A
+// syntax error is reported through vorl_error as PHP's warning, naming the file and the line
+// ("syntax error, unexpected '=' in FILE on line 3"), and parsing stops there: the events before
+// it have been delivered, as PHP delivers them (an entry whose value is cut short by the error
+// among them, as in "key = Hello!"). Where PHP ends reading early without an error (at an
+// unclosed single quote, say), so does the parser.
 #pragma once
 
 #include "engine/file_handle.h"
@@ -13,17 +24,20 @@ extern "C" {
 #endif
 
 // Event kinds.
-#define VORL_INI_PARSER_ENTRY 1   // key, value (NULL for a key without "=")
-#define VORL_INI_PARSER_SECTION 2 // section name
+#define VORL_INI_PARSER_ENTRY 1     // key, value (NULL for a key without "=")
+#define VORL_INI_PARSER_SECTION 2   // section name
+#define VORL_INI_PARSER_POP_ENTRY 3 // key[index] = value: key, value, index ("" for key[])
 
 #define VORL_INI_SCANNER_NORMAL 0
 
-// Callback: first and second operand (key and value, or the section name and NULL), a third
-// operand that this parser leaves NULL, the event kind and the caller's argument.
+// Callback: first, second and third operand (key, value and index; the section name and two
+// NULL), the event kind and the caller's argument. The texts are NUL-terminated strings that
+// stay valid for the call only.
 typedef void (*vorl_ini_parser_cb_t)(vorl_value* key, vorl_value* value, vorl_value* third,
                                      int kind, void* argument);
 
-// 0 when the whole file was read, -1 on a syntax error or when the file cannot be opened.
+// 0 when the file was read without a syntax error, -1 on a syntax error or when the file cannot
+// be opened.
 // The handle is a stdio stream (VORL_HANDLE_FP) or a path (VORL_HANDLE_FILENAME); errors are
 // always reported at once, and only the normal scanner mode exists.
 int vorl_parse_ini_file(vorl_file_handle* file, int unbuffered_errors, int scanner_mode,

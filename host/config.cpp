@@ -161,7 +161,9 @@ int apply_entry_callback(void* stored, int, va_list, vorl_hash_key* key)
     auto* value = static_cast<vorl_value*>(stored);
     const auto length = static_cast<unsigned int>(value->value.str.len);
     value->value.str.val[length] = '\0';
-    char* duplicate = strdup(value->value.str.val);
+    // A copy of all length bytes: a value may hold NUL bytes (as PHP's do), and the directive's
+    // value and length must agree.
+    char* duplicate = vorl_strndup(value->value.str.val, length);
     if (directive->on_modify &&
         directive->on_modify(directive, duplicate, length, directive->mh_arg1, directive->mh_arg2,
                              directive->mh_arg3, -1) == -1) {

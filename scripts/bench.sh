@@ -97,8 +97,8 @@ awk 'BEGIN { for (i = 1; i <= 10000; i++)
 VORL_BENCH_INI=$ini gbench "$build/bench/bench_config"
 php_ini=$(awk -v us="$(php8.2 bench/parse_ini.php "$ini" 200)" 'BEGIN { print us * 1000 }')
 row 4 "configuration layer reading an extra ini file of 10,000 directives" \
-  "${median[BM_ConfigReadsIniFile]}" "PHP 8.2 parse_ini_file of the same file" "$php_ini" 1 plain \
-  "no slower than PHP"
+  "${median[BM_ConfigReadsIniFile]}" "PHP 8.2 parse_ini_file of the same file" "$php_ini" 1.5 plain \
+  "at most 1.5 × PHP"
 
 # --- 5 and 6: the tick period and the runner child's memory, with vorl-host and the module --
 

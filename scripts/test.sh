@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole check on a fresh Debian 12 machine: installs what is missing, builds with warnings as
-# errors, checks the formatting, runs the suite, then builds and runs it again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, runs the unit tests under valgrind memcheck and
-# gives every fuzz target a bounded run.
+# errors, checks the formatting, runs the suite, compares the engine's ini parser with real PHP 8.2
+# on random ini files, then builds and runs the suite again under AddressSanitizer +
+# UndefinedBehaviorSanitizer, runs the unit tests under valgrind memcheck and gives every fuzz
+# target a bounded run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -19,6 +20,11 @@ run_ctest() {
 scripts/setup.sh build -DVORL_WERROR=ON
 scripts/check-format.sh
 run_ctest --test-dir build -j"$jobs" --output-on-failure
+
+# The engine's ini parser and real PHP 8.2 on 3000 random ini files, new ones every run (about 20 s);
+# a file on which they differ is kept in build-fuzz/findings/ and fails the run.
+mkdir -p build-fuzz/findings
+build/tests/engine/ini_differential_fuzz 3000 "$(date +%s)" build-fuzz/findings
 
 scripts/setup.sh build-asan -DVORL_WERROR=ON -DVORL_SANITIZE=ON -DVORL_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -30,7 +30,8 @@ TEST(PhpIniTable, FilledFromAFileAndFromDefinitions)
 {
     TempDir dir;
     writeFile(dir.file("php.ini"), "[PHP]\nvorl.conf_dir = /opt/conf\nflag = On\nbare\n"
-                                   "vorl.log_dir = \"/var/log/p\"\n");
+                                   "vorl.log_dir = \"/var/log/p\"\n"
+                                   "vorl.data_dir = ${vorl.conf_dir}/data\nlist[] = x\n");
     ASSERT_EQ(0, vorl_configuration_load_file(dir.file("php.ini").c_str()));
     EXPECT_EQ(-1, vorl_configuration_load_file(dir.file("missing.ini").c_str()));
 
@@ -42,6 +43,9 @@ TEST(PhpIniTable, FilledFromAFileAndFromDefinitions)
     EXPECT_EQ("/opt/conf", configured("vorl.conf_dir"));
     EXPECT_EQ("1", configured("flag"));
     EXPECT_EQ("<unset>", configured("bare"));
+    EXPECT_EQ("/opt/conf/data", configured("vorl.data_dir"))
+        << "${NAME} sees the entries before it";
+    EXPECT_EQ("<unset>", configured("list")) << "the table holds texts only";
     EXPECT_EQ("/tmp/x=y", configured("vorl.log_dir"));
     EXPECT_EQ("1", configured("switch"));
     EXPECT_EQ("", configured("empty"));

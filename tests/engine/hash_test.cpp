@@ -92,6 +92,39 @@ TEST_F(HashTest, WalksGoInInsertionOrderAndStopOnRequest)
     EXPECT_EQ((std::vector<std::string>{"zeta", "alpha", "mid"}), keys);
 }
 
+TEST_F(HashTest, EntriesStayWhereTheyAreWhileTheIndexGrows)
+{
+    constexpr int count = 5000; // many times the index's first size, so buckets share entries
+    std::vector<void*> places;
+    for (int i = 0; i < count; ++i) {
+        const std::string key = "directive_" + std::to_string(i);
+        void* stored = nullptr;
+        ASSERT_EQ(0, _vorl_hash_add_or_update(&table, key.c_str(),
+                                              static_cast<unsigned int>(key.size()), &i, sizeof i,
+                                              &stored, VORL_HASH_ADD));
+        places.push_back(stored);
+    }
+    const std::string large(100, 'x'); // kept outside the entry
+    void* largePlace = nullptr;
+    ASSERT_EQ(0, _vorl_hash_add_or_update(&table, "large", 5, large.c_str(), 101, &largePlace,
+                                          VORL_HASH_ADD));
+
+    EXPECT_EQ(size_t(count) + 1, vorl_hash_num_elements(&table));
+    for (int i = 0; i < count; ++i) {
+        const std::string key = "directive_" + std::to_string(i);
+        void* found = nullptr;
+        ASSERT_EQ(
+            0, vorl_hash_find(&table, key.c_str(), static_cast<unsigned int>(key.size()), &found));
+        EXPECT_EQ(places[i], found) << key;
+        EXPECT_EQ(i, *static_cast<int*>(found));
+    }
+    void* found = nullptr;
+    ASSERT_EQ(0, vorl_hash_find(&table, "large", 5, &found));
+    EXPECT_EQ(largePlace, found);
+    EXPECT_EQ(large, static_cast<const char*>(found));
+    EXPECT_EQ(0, vorl_hash_exists(&table, "directive_5000", 14));
+}
+
 TEST_F(HashTest, DestroyHandsEveryValueToTheDestructor)
 {
     store("a", 1, 1);

@@ -1,5 +1,8 @@
-// The engine's ini parser on real files: the syntax of its normal mode, and malformed input
-// that must give one clear warning and stop without reading past the end.
+// The engine's ini parser on real files: the events of its normal mode with their operands (what
+// the comparison with real PHP cannot see: keys without a value, the event kinds, the NULL
+// operands), ${NAME} from php.ini and the environment, and malformed input that must give PHP's
+// warning once and stop without reading past the end, the events before it delivered.
+#include "engine/configuration.h"
 #include "engine/ini_parser.h"
 
 #include "tests/common/CapturedErrors.h"
@@ -8,26 +11,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-// One event as "kind:key=value", "kind:key" for no value.
+// One event as "kind:key=value[index]", "kind:key" when it has no value.
 std::vector<std::string> events;
 
-void recordEvent(vorl_value* key, vorl_value* value, vorl_value* third, int kind, void* argument)
+std::string text(const vorl_value* value)
 {
-    EXPECT_EQ(nullptr, third);
+    EXPECT_EQ(VORL_IS_STRING, value->type);
+    EXPECT_EQ('\0', value->value.str.val[value->value.str.len]);
+    return std::string(value->value.str.val, static_cast<size_t>(value->value.str.len));
+}
+
+void recordEvent(vorl_value* key, vorl_value* value, vorl_value* index, int kind, void* argument)
+{
     EXPECT_EQ(nullptr, argument);
-    EXPECT_EQ(VORL_IS_STRING, key->type);
-    std::string event = std::to_string(kind) + ":" +
-                        std::string(key->value.str.val, static_cast<size_t>(key->value.str.len));
-    if (value) {
-        EXPECT_EQ('\0', value->value.str.val[value->value.str.len]);
-        event += "=" + std::string(value->value.str.val, static_cast<size_t>(value->value.str.len));
-    }
+    EXPECT_EQ(kind == VORL_INI_PARSER_POP_ENTRY, index != nullptr);
+    EXPECT_TRUE(kind != VORL_INI_PARSER_SECTION || !value);
+    std::string event = std::to_string(kind) + ":" + text(key);
+    if (value)
+        event += "=" + text(value);
+    if (index)
+        event += "[" + text(index) + "]";
     events.push_back(event);
 }
 
@@ -44,15 +54,16 @@ protected:
         file.filename = path.c_str();
         file.handle.fp = fopen(path.c_str(), "r");
         events.clear();
+        errors.reports().clear();
         const int result =
             vorl_parse_ini_file(&file, 1, VORL_INI_SCANNER_NORMAL, recordEvent, nullptr);
         EXPECT_EQ(nullptr, file.handle.fp) << "the parser closes the stream it took over";
         return result;
     }
 
-    std::string warningFor(int line, const std::string& reason)
+    std::string warningFor(const std::string& reason, int line)
     {
-        return "syntax error, " + reason + " in " + dir.file("test.ini") + " on line " +
+        return "syntax error, unexpected " + reason + " in " + dir.file("test.ini") + " on line " +
                std::to_string(line);
     }
 
@@ -60,28 +71,40 @@ protected:
     CapturedErrors errors;
 };
 
-TEST_F(IniParserTest, NormalModeSyntax)
+TEST_F(IniParserTest, NormalModeEvents)
 {
-    const std::string content = "; a comment\n"
+    const std::string content = "\xEF\xBB\xBF; a comment\n"
                                 "\n"
                                 "[Section One]\n"
                                 "plain = value with blanks   ; trailing comment\n"
                                 "  indented=x\r\n"
                                 "quoted = \"  kept ; as is  \"\n"
+                                "escaped = \"say \\\"hi\\\" \\\\ \\$ \\n\"\r"
+                                "single = 'C:\\dir\\'\n"
+                                "joined = \"a\"b'c' d\n"
                                 "empty =\n"
                                 "bare_key\n"
+                                "flag ; enable=1\n"
                                 "t1 = On\nt2 = yes\nt3 = TRUE\n"
-                                "f1 = off\nf2 = No\nf3 = false\nf4 = none\n"
+                                "f1 = off\nf2 = No\nf3 = false\nf4 = none\nn1 = NULL\n"
                                 "literal = \"off\"\n"
-                                "last = no newline";
+                                "multi = \"line one\nline two\"\n"
+                                "list[] = first\n"
+                                "list[ key ] = second\n"
+                                "[]\n"
+                                "last = without newline";
     ASSERT_EQ(0, parse(content));
     const std::vector<std::string> expected = {
         "2:Section One",
         "1:plain=value with blanks",
         "1:indented=x",
         "1:quoted=  kept ; as is  ",
+        "1:escaped=say \"hi\" \\ $ \\n",
+        "1:single=C:\\dir\\",
+        "1:joined=abc d",
         "1:empty=",
         "1:bare_key",
+        "1:flag",
         "1:t1=1",
         "1:t2=1",
         "1:t3=1",
@@ -89,50 +112,91 @@ TEST_F(IniParserTest, NormalModeSyntax)
         "1:f2=",
         "1:f3=",
         "1:f4=",
+        "1:n1=",
         "1:literal=off",
-        "1:last=no newline",
+        "1:multi=line one\nline two",
+        "3:list=first[]",
+        "3:list=second[key ]",
+        "2:",
+        "1:last=without newline",
     };
     EXPECT_EQ(expected, events);
     EXPECT_TRUE(errors.reports().empty());
 }
 
-TEST_F(IniParserTest, MalformedInputGivesOneWarningAndStops)
+TEST_F(IniParserTest, VariablesFromPhpIniThenTheEnvironment)
+{
+    vorl_configuration_set("vorl.parser_test_dir", "/from/php-ini");
+    setenv("vorl.parser_test_dir", "/from/environment", 1);
+    setenv("VORL_PARSER_TEST_HOME", "/home/admin", 1);
+    unsetenv("VORL_PARSER_TEST_UNSET");
+    ASSERT_EQ(0, parse("a = ${vorl.parser_test_dir}/x\n"
+                       "b = \"${VORL_PARSER_TEST_HOME}/conf\"\n"
+                       "c = [${ VORL_PARSER_TEST_UNSET }]\n"
+                       "d = \"\\${VORL_PARSER_TEST_HOME}\" $HOME\n"));
+    const std::vector<std::string> expected = {
+        "1:a=/from/php-ini/x",
+        "1:b=/home/admin/conf",
+        "1:c=[]",
+        "1:d=${VORL_PARSER_TEST_HOME}$HOME",
+    };
+    EXPECT_EQ(expected, events);
+}
+
+TEST_F(IniParserTest, SyntaxErrorGivesPhpsWarningOnceAfterTheEntriesBeforeIt)
 {
     struct Case {
         std::string content;
-        int line;
         std::string reason;
+        int line;
+        std::vector<std::string> delivered;
     };
     const std::vector<Case> cases = {
-        {"a = 1\nb = \"unterminated\nc = 3\n", 2, "unterminated quoted value"},
-        {"a = 1\n=\n", 2, "missing key before '='"},
-        {"  = value\n", 1, "missing key before '='"},
-        {"[open\n", 1, "unterminated section name"},
-        {"k = \"v\" tail\n", 1, "unexpected text after a quoted value"},
-        {"k = a\"b\n", 1, "unexpected '\"' in a value"},
-        {"a = 1\nb = x" + std::string(1, '\0') + "y\nc = 3\n", 2, "unexpected NUL byte"},
-        {"a = 1\n" + std::string(100 * 1024, '"') + "\n", 2, "unexpected character in a key"},
+        {"a = 1\n=\n", "'='", 2, {"1:a=1"}},
+        {"  = value\n", "'='", 1, {}},
+        {"a = 1\nb = Hello!\nc = 3\n", "'!'", 2, {"1:a=1", "1:b=Hello"}},
+        {"a = b=c\n", "'='", 1, {"1:a=b"}},
+        {"a = 1\nb = \"unterminated\nc = 3\n",
+         "end of file, expecting TC_DOLLAR_CURLY or TC_QUOTED_STRING or '\"'",
+         4,
+         {"1:a=1"}},
+        {"[open\n", "end of file, expecting ']'", 1, {}},
+        {"list[x\n", "end of file, expecting ']'", 1, {}},
+        {"list[x] value\n", "TC_LABEL, expecting '='", 1, {}},
+        {"a = ${}\n", "'}', expecting TC_VARNAME", 1, {}},
+        {"a = ${HOME\n", "end of file, expecting '}'", 1, {}},
+        {"on = 1\n", "BOOL_TRUE", 1, {}},
+        {"a = on x\n", "TC_CONSTANT", 1, {"1:a=1"}},
+        {"a = 1\n" + std::string(100 * 1024, '"') + "\n", "'\"'", 2, {"1:a=1"}},
+        // The expression operators are left out: PHP would compute these.
+        {"a = 1\nmask = E_ALL | E_STRICT\n", "'|'", 2, {"1:a=1", "1:mask=E_ALL "}},
+        {"path = ~/conf\n", "'~'", 1, {}},
+        {"x = (1)\n", "'('", 1, {}},
     };
     for (const Case& c : cases) {
-        errors.reports().clear();
-        EXPECT_EQ(-1, parse(c.content)) << c.reason;
-        ASSERT_EQ(1u, errors.reports().size()) << c.reason;
+        EXPECT_EQ(-1, parse(c.content)) << c.content;
+        ASSERT_EQ(1u, errors.reports().size()) << c.content;
         EXPECT_EQ(E_WARNING, errors.reports()[0].first);
-        EXPECT_EQ(warningFor(c.line, c.reason), errors.reports()[0].second);
-        EXPECT_EQ(c.line == 2 ? std::vector<std::string>{"1:a=1"} : std::vector<std::string>{},
-                  events)
-            << "entries before the error are delivered, none after";
+        EXPECT_EQ(warningFor(c.reason, c.line), errors.reports()[0].second);
+        EXPECT_EQ(c.delivered, events) << c.content;
     }
 }
 
-TEST_F(IniParserTest, LongLinesAndNulAtTheEnd)
+TEST_F(IniParserTest, WhatEndsTheTextEarlyAsInPhp)
+{
+    // An unclosed single quote ends the text; a NUL byte ends a value and may stand in a key.
+    EXPECT_EQ(0, parse("a = O'Brien\nb = 2\n"));
+    EXPECT_EQ(std::vector<std::string>{"1:a=O"}, events);
+    EXPECT_EQ(0, parse("a = x" + std::string(1, '\0') + "y = 1\nk = v\n" + std::string(3, '\0')));
+    EXPECT_EQ((std::vector<std::string>{"1:a=x", "1:y=1", "1:k=v"}), events);
+    EXPECT_TRUE(errors.reports().empty());
+}
+
+TEST_F(IniParserTest, LongLines)
 {
     const std::string longValue(100 * 1024, 'v');
     ASSERT_EQ(0, parse("long = " + longValue + "\n"));
     EXPECT_EQ(std::vector<std::string>{"1:long=" + longValue}, events);
-
-    EXPECT_EQ(-1, parse("k = v\n" + std::string(3, '\0')));
-    EXPECT_EQ(std::vector<std::string>{"1:k=v"}, events);
 }
 
 TEST_F(IniParserTest, OpensAPathHandleItselfAndFailsQuietlyWhenItCannot)

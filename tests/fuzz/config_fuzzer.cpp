@@ -45,7 +45,7 @@ int checkEntry(void* stored, int, va_list, vorl_hash_key* key)
     const auto* value = static_cast<vorl_value*>(stored);
     const auto length = static_cast<size_t>(value->value.str.len);
     if (key->key_length < 6 || key->key[key->key_length - 1] != '\0' ||
-        strlen(value->value.str.val) != length)
+        value->value.str.val[length] != '\0')
         abort();
     vorl_value found;
     if (vorl_config_get_entry(key->key, key->key_length, &found) != 0 ||
@@ -62,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writeFile(setup.dir.file("fuzz.ini"), std::string(reinterpret_cast<const char*>(data), size));
     if (vorl_config_hash_init() == 0) {
         vorl_config_register_entries();
+        // A pushed value ends where its length says (it may hold NUL bytes before that).
+        if (setup.directive->value[setup.directive->value_length] != '\0')
+            abort();
         vorl_hash_apply_with_arguments(vorl_config_hash_get(), checkEntry, 0);
     }
     // The layer hands a pushed value to the directive for good; take it back for the next run.

@@ -107,6 +107,36 @@ TEST_F(Config, KeysByPrefixLengthAndValue)
         EXPECT_EQ(value, entry(key)) << key;
 }
 
+TEST_F(Config, ExtraFilesInPhpsIniFormat)
+{
+    phpIni("vorl.conf_dir", dir.path());
+    phpIni("vorl.ini_file", "product.ini");
+    phpIni("vorl.config_test_root", "/opt/vorl");
+    writeFile(dir.file("product.ini"), "\xEF\xBB\xBF"
+                                       "vorl.log_dir = '/var/log/p'\r\n"
+                                       "vorl.data_dir = \"${vorl.config_test_root}/data\"\r\n"
+                                       "vorl.node_id = null\r\n"
+                                       "vorl.list[] = a\r\n"
+                                       "vorl.map[key] = b\r\n"
+                                       "[vorl]\r\n"
+                                       "vorl.user_name = \"say \\\"hi\\\"\"\r\n"
+                                       "vorl.pid_dir = /run/p!\r\n"
+                                       "vorl.temp_dir = /tmp\r\n");
+    ASSERT_EQ(0, vorl_config_hash_init());
+    EXPECT_EQ("/var/log/p", entry("vorl.log_dir"));
+    EXPECT_EQ("/opt/vorl/data", entry("vorl.data_dir"));
+    EXPECT_EQ("", entry("vorl.node_id"));
+    EXPECT_EQ(std::nullopt, entry("vorl.list")) << "array entries are no directives";
+    EXPECT_EQ(std::nullopt, entry("vorl.map"));
+    EXPECT_EQ("say \"hi\"", entry("vorl.user_name"));
+    EXPECT_EQ("/run/p", entry("vorl.pid_dir")) << "delivered before the syntax error, as in PHP";
+    EXPECT_EQ(std::nullopt, entry("vorl.temp_dir")) << "after the syntax error";
+    ASSERT_EQ(1u, reports().size());
+    EXPECT_EQ(CapturedErrors::Report(E_WARNING, "syntax error, unexpected '!' in " +
+                                                    dir.file("product.ini") + " on line 8"),
+              reports()[0]);
+}
+
 TEST_F(Config, LookUpsCountTheNulAndExtraFilesWin)
 {
     phpIni("vorl.conf_dir", dir.path());

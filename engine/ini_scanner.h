@@ -1,0 +1,108 @@
+// The lexical side of the engine's ini parser: cuts ini text into the tokens of PHP's ini format
+// in normal mode, the way PHP's own scanner does (longest match, and the same states: a key, a
+// value, a section name, an index in "key[index]", a double-quoted string, a "${NAME}"), and
+// counts lines as PHP counts them for its warnings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorl_ini
+{
+
+enum class TokenKind : unsigned char {
+    End,          // the end of the text, or a byte that no token of the state begins with
+    EndOfLine,    // a line end or a comment, also where a value ends early
+    Section,      // "[" opening a section name
+    Label,        // a key
+    Offset,       // a key directly followed by "[": an index follows
+    BoolTrue,     // true, on, yes in any case
+    BoolFalse,    // false, off, no, none in any case
+    Null,         // null in any case
+    Constant,     // a word
+    Number,       // a number
+    String,       // other unquoted text
+    Whitespace,   // blanks inside a value
+    Raw,          // the text between single quotes
+    DollarCurly,  // "${"
+    VariableName, // the NAME of "${NAME}"
+    QuotedString, // text between double quotes, its escapes not resolved yet
+    Character,    // a single character: "=", '"', "]", "}" or one that is out of place
+};
+
+// Small enough to travel in registers.
+struct Token {
+    Token() = default;
+    explicit Token(TokenKind kind, std::string_view text = {})
+        : kind(kind), length(static_cast<uint32_t>(text.size())), start(text.data())
+    {
+    }
+    static Token single(char c)
+    {
+        Token token(TokenKind::Character);
+        token.character = c;
+        return token;
+    }
+
+    // The key, the piece of text or the name.
+    std::string_view text() const { return std::string_view(start, length); }
+
+    TokenKind kind = TokenKind::End;
+    char character = '\0'; // for TokenKind::Character
+    uint32_t length = 0;
+    const char* start = nullptr;
+};
+
+// How PHP names the token in a syntax error: "TC_LABEL", "'='", "end of file", ...
+std::string describe(const Token& token);
+
+// Hands out the tokens of the text one by one; a UTF-8 byte-order mark before it is skipped.
+class Scanner
+{
+public:
+    explicit Scanner(std::string_view text);
+
+    Token next();
+
+    // The line of the text that PHP would name in a warning about the last token.
+    int line() const { return lineNumber; }
+
+private:
+    enum class State { Key, Value, SectionName, Index, DoubleQuotes, VariableName };
+
+    Token scanKey();
+    Token scanValue();
+    Token scanSectionName();
+    Token scanIndex();
+    Token scanDoubleQuotes();
+    Token scanVariableName();
+    Token bracketedText();
+
+    Token textUpTo(size_t end, TokenKind kind);
+    Token keyToken(size_t start, size_t length);
+    Token endOfLine(size_t newline);
+    Token comment(size_t semicolon);
+    Token rawString(bool inValue);
+    Token valuePiece();
+    Token character(char c, size_t length);
+    void enter(State state);
+    Token nested(size_t end, State state, Token token);
+    void pop();
+
+    bool opensVariable(size_t at) const;
+    size_t blanksFrom(size_t at) const;
+    size_t newlineLength(size_t at) const;
+    size_t labelLength(size_t at) const;
+    size_t runLength(size_t at, unsigned char byteClass, bool backslashes) const;
+
+    std::string_view input;
+    size_t position = 0;
+    int lineNumber = 1;
+    static constexpr int maxDepth = 4;
+    State states[maxDepth] = {State::Key};
+    int depth = 0;
+};
+
+} // namespace vorl_ini

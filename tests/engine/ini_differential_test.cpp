@@ -1,0 +1,187 @@
+// The engine's ini parser against real PHP 8.2, file by file: each ini file of the table is read
+// by PHP's parse_ini_file and by the engine's parser, and, as php.ini, by PHP's start-up and by
+// the engine; the arrays that PHP builds from the parser's events must come out the same.
+#include "engine/configuration.h"
+
+#include "tests/common/LogText.h"
+#include "tests/common/TempDir.h"
+#include "tests/engine/IniDump.h"
+#include "tests/engine/PhpReference.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct IniFixture {
+    std::string name;
+    std::string content;
+    // php.ini directives that ${NAME} may find: "-d" for PHP, the engine's php.ini table here
+    // (for good: their names are used by no other file).
+    PhpDefinitions phpIni = {};
+};
+
+void PrintTo(const IniFixture& fixture, std::ostream* out)
+{
+    *out << fixture.name;
+}
+
+// What administrators write, the cases that the configuration layer's tests use, and the corners
+// of the format: PHP's own reading of each is what the engine must give.
+const IniFixture fixtures[] = {
+    // Written for the product, as reported against the earlier reduced parser.
+    {"NullValue", "vorl.x = null\nvorl.y = NULL\n"},
+    {"SingleQuotedLogDirectory", "vorl.log_dir = '/var/log/p'\n"},
+    {"ByteOrderMark", "\xEF\xBB\xBFvorl.x = 1\nvorl.y = 2\n"},
+    {"EscapedQuotes", "vorl.x = \"say \\\"hi\\\"\"\n"},
+    {"EscapedBackslash", "vorl.x = \"a\\\\b\"\n"},
+    {"HomeVariable", "vorl.x = ${HOME}/conf\nvorl.y = \"${HOME}/conf\"\n"},
+    {"QuotedValueOverTwoLines", "vorl.x = \"first\nsecond\"\nvorl.y = 2\n"},
+    {"QuotedThenUnquoted", "vorl.x = \"foo\"bar\n"},
+    {"ApostropheInUnquotedValue", "vorl.x = O'Brien\nvorl.y = 2\n"},
+    {"CarriageReturnLineEnds", "vorl.a = 1\rvorl.b = 2\rvorl.c = 3\r"},
+    {"CommentAfterBareKey", "vorl.flag ; enable=1\nvorl.y = 2\n"},
+    {"ListEntries", "vorl.list[] = a\nvorl.list[] = b\nvorl.after = kept\n"},
+    {"UnquotedEqualsSign", "vorl.a = 1\nvorl.x = a=b\nvorl.z = 3\n"},
+    {"UnquotedExclamationMark", "vorl.a = 1\nvorl.x = Hello!\nvorl.z = 3\n"},
+    {"UnquotedParenthesis", "vorl.a = 1\nvorl.x = value)\n"},
+    {"OperatorBeforeAValue", "vorl.x = |value\n"},
+
+    // The files of the configuration tests.
+    {"ProductFileOfTheConfigurationTests",
+     "vorl = short\nVorl.x = wrong case\nvorl_x = underscore\nvorl.x = dot\nvorl_ = five\n"
+     "vorl.novalue\npellonic.a = p1\npellonic_b = p2\nstrovane.c = s1\nstrovane_d = s2\n"
+     "Pellonic.e = no\nother.f = no\n[section]\nvorl.empty =\nvorl.flag = on\n"},
+    {"PhpIniOfTheConfigurationTests",
+     "[PHP]\nvorl.conf_dir = /opt/conf\nflag = On\nbare\nvorl.log_dir = \"/var/log/p\"\n"},
+    {"LaterLineWins", "vorl.key = one-first\nvorl.key = one\nvorl.only_one = x\n"},
+    {"PushedDirectives", "vorl.checked = bad\nvorl_tarvish.log_verbosity_level = 3\n"
+                         "vorl.unregistered = kept\nvorl.plain = pushed\n"},
+    {"ReloadedDirectives", "vorl.install_dir = /from/file\npellonic.cache_size = 1\n"
+                           "pellonic.unlisted = 1\nstrovane.mode = fast\nvorl_agent.timeout = 5\n"},
+    {"EarlierNormalModeTable",
+     "; a comment\n\n[Section One]\nplain = value with blanks   ; trailing comment\n"
+     "  indented=x\r\nquoted = \"  kept ; as is  \"\nempty =\nbare_key\nt1 = On\nt2 = yes\n"
+     "t3 = TRUE\nf1 = off\nf2 = No\nf3 = false\nf4 = none\nliteral = \"off\"\n"
+     "last = no newline"},
+    {"UnterminatedQuote", "a = 1\nb = \"unterminated\nc = 3\n"},
+    {"EqualsSignAlone", "a = 1\n=\n"},
+    {"MissingKey", "  = value\n"},
+    {"UnterminatedSection", "[open\na = 1\n"},
+    {"TextAfterQuotedValue", "k = \"v\" tail\n"},
+    {"QuoteInsideUnquotedValue", "k = a\"b\n"},
+    {"NulByteInValue", std::string("a = 1\nb = x\0y\nc = 3\n", 20)},
+    {"LineOfQuotes", "a = 1\n" + std::string(4096, '"') + "\n"},
+    {"ExampleProductFile", "; The product's extra ini file: its values win over php.ini.\n"
+                           "[vorl_tarvish]\nvorl_tarvish.log_verbosity_level = 3\n"
+                           "vorl.node_id = 1\n"},
+    {"ExamplePhpIni",
+     "; php.ini of the example host. Directories are relative to examples/, where the run "
+     "command\n; starts the host.\nextension = ../build/module/vorl_tarvish.so\n\n"
+     "vorl.conf_dir = conf\nvorl.ini_file = vorl.ini\nvorl.install_dir = install\n"
+     "vorl.log_dir = logs\n\n; The product's own ini file (conf/vorl.ini) raises this to 3.\n"
+     "vorl_tarvish.log_verbosity_level = 0\n"},
+
+    // What administrators write.
+    {"WindowsProductFile",
+     "; Vorl product settings\r\n[vorl]\r\nvorl.install_dir = \"C:\\Program Files\\Vorl\"\r\n"
+     "vorl.log_dir = C:\\Vorl\\logs\r\nvorl.node_id = 7\r\n\r\n[pellonic]\r\n"
+     "pellonic.cache_size = 64\r\n"},
+    {"PhpIniExcerpt",
+     "[PHP]\n;;;;;;;;;;;;;;;;;;;\n; Resource Limits ;\n;;;;;;;;;;;;;;;;;;;\nmemory_limit = 128M\n"
+     "upload_max_filesize = 2M\nshort_open_tag = Off\nprecision = 14\n"
+     "include_path = \".:/usr/share/php\"\n[Date]\ndate.timezone = \"Europe/Berlin\"\n"
+     "[Session]\nsession.save_path = \"/var/lib/php/sessions\"\nsession.name = PHPSESSID\n"},
+    {"QuotedPathWithBlanks", "vorl.install_dir = \"/opt/Vorl Product/install\"\n"},
+    {"TrailingBackslashBeforeClosingQuote", "vorl.x = \"C:\\Vorl\\\"\nvorl.y = 1\n"},
+    {"UnknownEscapesKept", "vorl.x = \"C:\\new\\table \\t \\x41\"\n"},
+    {"DollarSigns", "vorl.x = /tmp/$USER/x\nvorl.y = \"cost: \\$5, $ alone\"\nvorl.z = a$\n"},
+    {"HashIsNoComment", "# vorl.old = x\nvorl.y = 1 # not a comment\n"},
+    {"BlanksAndTabsAroundEquals", "vorl.a\t=\tvalue\t\nvorl.b   =   two  words   \n"
+                                  "  vorl.c=x\nvorl.d =\"q\"  \n"},
+    {"EmptyValues", "a =\nb = \"\"\nc = ;comment\nd=\ne = ''\nf = \"\" \"\"\n"},
+    {"KeywordsInAnyCase", "a = On\nb = oFF\nc = YES\nd = no\ne = True\nf = FALSE\ng = None\n"
+                          "h = nUlL\ni = \"on\"\nj = 'none'\nk = onion\nl = none.ini\n"},
+    {"KeywordFollowedByText", "vorl.a = 1\nvorl.enabled = on # yes\n"},
+    {"KeywordAsKey", "vorl.a = 1\non = 1\n"},
+    {"KeywordAsIndentedKey", "  on = 1\n  none = 2\n"},
+    {"Numbers", "a = -1\nb = 1.5\nc = 0x1F\nd = 1e3\ne = 007\nf = .5\ng = 1.\n"},
+    {"PhpIniVariable",
+     "vorl.log_dir = ${vorl.ini_test_root}/logs\n",
+     {{"vorl.ini_test_root", "/opt/vorl"}}},
+    {"PhpIniVariableWinsOverTheEnvironment",
+     "vorl.x = ${VORL_INI_TEST_PRECEDENCE}\n",
+     {{"VORL_INI_TEST_PRECEDENCE", "from php.ini"}}},
+    {"EnvironmentVariable", "vorl.x = ${VORL_INI_TEST_HOME}\n"},
+    {"UnsetVariable", "vorl.x = \"[${VORL_INI_TEST_UNSET}]\"\nvorl.y = ${VORL_INI_TEST_UNSET}\n"},
+    {"VariableWithBlanks", "vorl.x = ${ HOME }\n"},
+    {"EscapedVariable", "vorl.x = \"\\${HOME} is ${HOME}\"\n"},
+    {"EarlierEntryAsVariable", "vorl.root = /srv\nvorl.data = ${vorl.root}/data\n"},
+    {"QuotedValueWithCrLfInside", "vorl.x = \"one\r\ntwo\"\r\nvorl.y = Hello!\r\n"},
+    {"SingleQuotedOverTwoLines", "vorl.x = 'one\ntwo'\nvorl.y = 1\nvorl.z = Hello!\n"},
+    {"Sections", "top = 1\n[first]\na = 1\n[ spaced ]\nb = 2\n[\"quoted section\"]\nc = 3\n"
+                 "[${HOME}]\nd = 4\n[a\\]b]\ne = 5\n[]\nf = 6\n"},
+    {"RepeatedSectionReplacesTheEarlier", "[s]\na = 1\n[t]\nb = 2\n[s]\nc = 3\n"},
+    {"SectionNamedAfterAKey", "x = 1\n[x]\ny = 2\n"},
+    {"EntryOnTheSectionLine", "[s] a = 1\nb = Hello!\n"},
+    {"IndexedEntries", "a[] = 1\na[] = 2\na[x] = 3\na[5] = 4\na[] = 5\na[-3] = 6\na[] = 7\n"
+                       "b[01] = 1\nb[1] = 2\nb[1.5] = 3\nc[\"q q\"] = 1\nc['r'] = 2\n"
+                       "c[${HOME}] = 3\nc[ x ] = 4\n"},
+    {"IndexedThenPlainAndBack", "a = s\na[] = 1\nb[] = 1\nb = s\n"},
+    {"IndexWithoutValue", "vorl.a = 1\nvorl.list[x]\n"},
+    {"UnterminatedIndex", "vorl.a = 1\nvorl.list[x\n"},
+    {"EmptyKeyWithIndex", "  [x] = 1\n"},
+    {"OddKeys", "a]b = 1\na'b = 2\nkey with blanks = 3\nk.e-y:1 = 4\n@at = 5\n"},
+    {"TabInsideKey", "vorl.a\tvorl.b = c\n"},
+    {"EmptyQuotesEndTheValue", "vorl.x = a''b = 5\nvorl.y = 1\n"},
+    {"UnclosedSingleQuoteEndsTheFile", "vorl.x = a'b\nvorl.y = 1\n"},
+    {"Utf8Values", "vorl.name = Zoë Müller\nvorl.city = \"Zürich\"\n"},
+    {"LongValue", "vorl.x = " + std::string(5000, 'v') + "\n"},
+    {"CommentAtTheEndWithoutNewline", "vorl.x = 1 ; last"},
+    {"ValueAtTheEndWithBlanks", "vorl.x = 1  "},
+    {"CommentRightAfterEquals", "vorl.x = 1\nvorl.y = ;c"},
+    {"BrokenVariables", "vorl.a = 1\nvorl.x = ${}\n"},
+    {"UnclosedVariable", "vorl.a = 1\nvorl.x = ${HOME\n"},
+    {"UnterminatedQuoteAtTheEnd", "vorl.a = 1\nvorl.x = \"open"},
+    {"DollarAndBackslashAtTheEnd", "vorl.a = 1\nvorl.x = x$\\"},
+    {"OnlyComments", "; nothing\n;; but comments\n\n"},
+    {"EmptyFile", ""},
+};
+
+class IniDifferential : public ::testing::TestWithParam<IniFixture>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("VORL_INI_TEST_HOME", "/home/admin", 1);
+        setenv("VORL_INI_TEST_PRECEDENCE", "from the environment", 1);
+        unsetenv("VORL_INI_TEST_UNSET");
+    }
+};
+
+TEST_P(IniDifferential, ReadAsPhpReadsIt)
+{
+    const IniFixture& fixture = GetParam();
+    TempDir dir;
+    const std::string path = dir.file(fixture.name + ".ini");
+    writeFile(path, fixture.content);
+    for (const auto& [name, value] : fixture.phpIni)
+        vorl_configuration_set(name.c_str(), value.c_str());
+
+    const std::vector<std::string> php = phpParseIniFiles({path}, fixture.phpIni);
+    ASSERT_EQ(1u, php.size()) << "PHP 8.2 could not be run";
+    EXPECT_EQ(php[0], dumpAsParseIniFile(path)) << "as parse_ini_file reads it";
+    // PHP applies -d definitions after loading php.ini: a file that uses them is not compared so.
+    if (fixture.phpIni.empty()) {
+        EXPECT_EQ(phpLoadedIni(path), dumpAsLoadedPhpIni(path)) << "as loaded as php.ini";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IniDifferential, ::testing::ValuesIn(fixtures),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
