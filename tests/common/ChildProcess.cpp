@@ -80,3 +80,13 @@ std::string killedBy(int signal)
 {
     return "signal " + std::to_string(signal);
 }
+
+bool collectOutput(pid_t child, int readEnd, std::string& output)
+{
+    char chunk[16384];
+    for (ssize_t count; (count = read(readEnd, chunk, sizeof chunk)) > 0;)
+        output.append(chunk, static_cast<size_t>(count));
+    close(readEnd);
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

@@ -24,5 +24,10 @@ std::string waitForEnd(pid_t child, int seconds = 60);
 // startChild, then waitForEnd.
 std::string runInChild(const std::function<void()>& body, int stderrFd = -1);
 
+// Reads what the child writes to the pipe whose reading end this is (the parent has closed the
+// other end) until the child closes it, closes the reading end and reaps the child. True when the
+// child exited with status 0.
+bool collectOutput(pid_t child, int readEnd, std::string& output);
+
 std::string exitedWith(int status);
 std::string killedBy(int signal);

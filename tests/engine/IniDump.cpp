@@ -2,6 +2,8 @@
 // that PHP's parse_ini_file and php.ini loading build from the same events, written canonically.
 #include "tests/engine/IniDump.h"
 
+#include "tests/common/ChildProcess.h"
+
 #include "engine/configuration.h"
 #include "engine/errors.h"
 #include "engine/ini_parser.h"
@@ -14,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -223,13 +224,7 @@ std::string dumpAsLoadedPhpIni(const std::string& path)
     }
     close(channel[1]);
     std::string out;
-    char chunk[4096];
-    for (ssize_t count; (count = read(channel[0], chunk, sizeof chunk)) > 0;)
-        out.append(chunk, static_cast<size_t>(count));
-    close(channel[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
+    if (child < 0 || !collectOutput(child, channel[0], out))
         out += "the child reading the file failed\n";
     return out;
 }

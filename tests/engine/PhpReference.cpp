@@ -1,9 +1,10 @@
 // Runs the PHP CLI with the reference script and collects its standard output.
 #include "tests/engine/PhpReference.h"
 
+#include "tests/common/ChildProcess.h"
+
 #include <cstring>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -44,13 +45,7 @@ std::string outputOf(const std::vector<std::string>& command, bool withoutScanDi
     }
     close(channel[1]);
     std::string output;
-    char chunk[16384];
-    for (ssize_t count; (count = read(channel[0], chunk, sizeof chunk)) > 0;)
-        output.append(chunk, static_cast<size_t>(count));
-    close(channel[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
+    if (child < 0 || !collectOutput(child, channel[0], output))
         return std::string();
     return output;
 }
