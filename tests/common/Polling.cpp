@@ -1,3 +1,4 @@
+// Polling with deadlines: a condition read every 50 ms until it holds or its time is up.
 #include "tests/common/Polling.h"
 
 #include <thread>
