@@ -122,18 +122,16 @@ TEST_P(UnsupportedServerApi, LeavesTheModuleIdle)
 {
     Installation installation;
     std::vector<std::string> arguments = GetParam().arguments;
-    arguments.insert(arguments.end(), {"--run-for", "2"});
+    arguments.insert(arguments.end(), {"--run-for", "3"});
     HostProcess host(installation.path(), Installation::hostArguments(arguments));
-    // Watched for the whole run: no runner child ever appears.
-    bool runnerSeen = false;
-    std::string end;
-    ASSERT_TRUE(waitUntil([&] {
-        runnerSeen = runnerSeen || !childrenOf(host.pid()).empty();
-        end = host.waitForExit(0);
-        return end != "still running";
-    }));
-    EXPECT_FALSE(runnerSeen);
-    EXPECT_EQ(exitedWith(0), end);
+    // The notice comes right before module start-up; a runner child would appear at once after
+    // it. The window ends well before the host's exit, where a sanitizer build may briefly have
+    // a helper process of its own.
+    ASSERT_TRUE(waitUntil([&] { return host.errors() == GetParam().notice; })) << host.errors();
+    EXPECT_TRUE(
+        holdsFor([&] { return childrenOf(host.pid()).empty(); }, std::chrono::milliseconds(1000)))
+        << "a runner child appeared";
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
     EXPECT_FALSE(std::filesystem::exists(installation.file("logs/vorl_tarvish.log")));
     EXPECT_EQ("", host.output());
     EXPECT_EQ(GetParam().notice, host.errors());
