@@ -125,7 +125,7 @@ script_run=$(awk -F, 'NR == 2 { printf "%.0f\n", $2 * 1e9 }' "$work/php.csv")
 
 ticks=$work/ticks
 : >"$ticks"
-VORL_BENCH_TICKS=$ticks "$build/engine/vorl-host" -c "$product/php.ini" >"$work/host.out" 2>&1 &
+VORL_BENCH_TICKS=$ticks "$build/vorl-host/vorl-host" -c "$product/php.ini" >"$work/host.out" 2>&1 &
 host=$!
 # Waits until the script has run COUNT times.
 await_ticks() {

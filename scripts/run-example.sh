@@ -28,6 +28,6 @@ run_for=()
 [ -z "$seconds" ] || run_for=(--run-for "$seconds")
 echo "vorl-host is running the example; its log is examples/$log${seconds:+ (for $seconds s)}"
 status=0
-../build/engine/vorl-host -c php.ini "${run_for[@]}" || status=$?
+../build/vorl-host/vorl-host -c php.ini "${run_for[@]}" || status=$?
 sleep 0.2 # let tail show the last lines
 exit "$status"

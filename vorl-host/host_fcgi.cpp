@@ -1,5 +1,5 @@
 // The FastCGI listening socket on descriptor 0.
-#include "engine/host_fcgi.h"
+#include "vorl-host/host_fcgi.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Module loading and the engine's start-up and shutdown order.
-#include "engine/host_modules.h"
+#include "vorl-host/host_modules.h"
 
 #include "engine/errors.h"
 #include "engine/extensions.h"

@@ -1,5 +1,5 @@
 // Parsing vorl-host's command line with getopt_long; the messages are the host's own.
-#include "engine/host_options.h"
+#include "vorl-host/host_options.h"
 
 #include <cerrno>
 #include <climits>

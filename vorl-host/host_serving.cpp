@@ -1,10 +1,10 @@
 // Workers and the master's wait. The stop signals are blocked after module start-up (so the
 // runner child that a module forks keeps their default actions) and taken with sigtimedwait:
 // each of them ends the host in order, through its modules' shutdown.
-#include "engine/host_serving.h"
+#include "vorl-host/host_serving.h"
 
-#include "engine/host_modules.h"
 #include "engine/modules.h"
+#include "vorl-host/host_modules.h"
 
 #include <cerrno>
 #include <csignal>

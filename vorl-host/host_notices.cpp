@@ -1,8 +1,8 @@
 // The product's modules run under the Apache server APIs, and under cgi-fcgi only in a FastCGI
 // worker, whose standard input is a listening socket; under any other name they stay idle.
-#include "engine/host_notices.h"
+#include "vorl-host/host_notices.h"
 
-#include "engine/host_fcgi.h"
+#include "vorl-host/host_fcgi.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // Reading php.ini for the host: every entry goes into the engine's php.ini table, and every
 // "extension" entry is kept in file order, since the table holds only the last one.
-#include "engine/host_ini.h"
+#include "vorl-host/host_ini.h"
 
 #include "engine/configuration.h"
 #include "engine/ini_parser.h"

@@ -1,14 +1,14 @@
 // vorl-host: a host process for engine modules. It sets up the engine the way a PHP server does
 // (php.ini, server API, loaded modules), starts the modules, serves, and shuts them down.
 // Exit status: 0, 1 when a module or the ini file cannot be loaded, 2 for bad usage.
-#include "engine/host_fcgi.h"
-#include "engine/host_ini.h"
-#include "engine/host_modules.h"
-#include "engine/host_notices.h"
-#include "engine/host_options.h"
-#include "engine/host_serving.h"
 #include "engine/modules.h"
 #include "engine/sapi.h"
+#include "vorl-host/host_fcgi.h"
+#include "vorl-host/host_ini.h"
+#include "vorl-host/host_modules.h"
+#include "vorl-host/host_notices.h"
+#include "vorl-host/host_options.h"
+#include "vorl-host/host_serving.h"
 
 #include <csignal>
 #include <cstdio>
