@@ -1,6 +1,8 @@
 // A script's process inherits nothing of the server's but descriptors 0 to 2: every descriptor
 // above them is marked close-on-exec rather than closed, so that Qt's own pipe that reports a
-// failed exec ("Unable to start" with the system's text) still works until the exec.
+// failed exec ("Unable to start" with the system's text) still works until the exec. Its
+// standard error goes nowhere at the source, so that what a script writes there, which is never
+// logged, costs the runner nothing.
 #include "runner/ScriptProcess.h"
 
 #include "runner/ParentDeath.h"
@@ -41,7 +43,10 @@ void markInheritedDescriptorsCloseOnExec()
 
 } // namespace
 
-ScriptProcess::ScriptProcess() : runner(getpid()) {}
+ScriptProcess::ScriptProcess() : runner(getpid())
+{
+    setStandardErrorFile(QProcess::nullDevice());
+}
 
 void ScriptProcess::setupChildProcess()
 {

@@ -1,5 +1,6 @@
 // The process class of one script run: a QProcess whose child, before it executes the program,
-// asks to die with the runner child and keeps only its standard descriptors across the exec.
+// asks to die with the runner child and keeps only its standard descriptors across the exec. The
+// script's standard error goes to the null device.
 #pragma once
 
 #include <QProcess>

@@ -1,10 +1,14 @@
 // Running one script: the product's PHP executable as a child process, in QProcess's blocking
-// form (no event loop runs in the runner child), with a start and a finish time-out.
+// form (no event loop runs in the runner child), with a start and a finish time-out. Its
+// standard output is read as it comes, so that only the part that the log takes is held.
 #include "runner/VScriptRunner.h"
 
 #include "VDebug/debug.h"
 #include "module/module_globals.h"
+#include "runner/ScriptOutput.h"
 #include "runner/ScriptProcess.h"
+
+#include <QDeadlineTimer>
 
 namespace
 {
@@ -12,14 +16,36 @@ namespace
 const int START_TIMEOUT_MS = 30000;
 const int FINISH_TIMEOUT_MS = 120000;
 
+// Reads the script's standard output as it comes until the script ends, within the finish
+// time-out; false when it is still running then.
+bool readUntilFinished(QProcess& process, ScriptOutput& output)
+{
+    const QDeadlineTimer deadline(FINISH_TIMEOUT_MS);
+    while (process.waitForReadyRead(int(deadline.remainingTime())))
+        output.takeFrom(process);
+    output.takeFrom(process);
+    // The script has ended, closed its standard output or run out of time: waiting for its end
+    // gathers no more output.
+    return process.state() == QProcess::NotRunning ||
+           process.waitForFinished(int(deadline.remainingTime()));
+}
+
+// The line that follows the logged output when the script wrote more than the log takes.
+void logDropped(const ScriptOutput& output, VDebug::debug_level_t level)
+{
+    if (output.dropped() > 0)
+        VDebug(TR_LOG, level) << "Output truncated:" << output.dropped() << "bytes not logged"
+                              << endl;
+}
+
 // The output line of the failure paths. Each byte becomes one Latin-1 character, so the bytes
 // reach the log unchanged; constData() is NUL-terminated, so the text ends at the first NUL.
-void logFailureOutput(QProcess& process)
+void logFailureOutput(const ScriptOutput& output)
 {
-    const QByteArray output = process.readAll();
-    const QString text = QString::fromLatin1(output.constData());
+    const QString text = QString::fromLatin1(output.kept().constData());
     if (!text.isEmpty())
         VDebug(TR_LOG, VDebug::ERROR) << "Above cmd returned the following output:" << text << endl;
+    logDropped(output, VDebug::ERROR);
 }
 
 } // namespace
@@ -30,34 +56,36 @@ bool VScriptRunner::executeCmd(const QString& program, const QStringList& argume
 
     // A child still running when this object goes is killed and waited for by its destructor.
     ScriptProcess process;
+    ScriptOutput output;
     process.start(program, arguments, QIODevice::ReadWrite);
     if (!process.waitForStarted(START_TIMEOUT_MS)) {
         VDebug(TR_LOG, VDebug::ERROR) << "Unable to start" << program << ":"
                                       << process.errorString().toLocal8Bit().constData() << endl;
-        logFailureOutput(process);
+        output.takeFrom(process);
+        logFailureOutput(output);
         return false;
     }
-    if (!process.waitForFinished(FINISH_TIMEOUT_MS)) {
+    if (!readUntilFinished(process, output)) {
         VDebug(TR_LOG, VDebug::ERROR)
             << program << "exited abnormally:" << process.errorString().toLocal8Bit().constData()
             << endl;
-        logFailureOutput(process);
+        logFailureOutput(output);
         return false;
     }
     // After a crash Qt reports the signal number as the exit code.
     if (process.exitStatus() == QProcess::CrashExit) {
         VDebug(TR_LOG, VDebug::ERROR)
             << program << "terminated by signal" << process.exitCode() << endl;
-        logFailureOutput(process);
+        logFailureOutput(output);
         return false;
     }
     if (process.exitCode() != 0) {
         VDebug(TR_LOG, VDebug::ERROR)
             << program << " exited with status" << process.exitCode() << endl;
-        logFailureOutput(process);
+        logFailureOutput(output);
         return false;
     }
-    const QByteArray output = process.readAll();
-    VDebug(TR_LOG, VDebug::DBG1) << program << "result:" << output << endl;
+    VDebug(TR_LOG, VDebug::DBG1) << program << "result:" << output.kept() << endl;
+    logDropped(output, VDebug::DBG1);
     return true;
 }

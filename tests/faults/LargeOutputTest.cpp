@@ -1,76 +1,133 @@
-// A script writing 10 MB to its standard output, end to end through vorl-host: the log holds
-// all of it byte for byte.
+// Scripts writing megabytes to gigabytes, end to end through vorl-host: below 64 MiB the log
+// holds the whole output byte for byte; beyond, it holds the first 64 MiB and a line that counts
+// the rest. Whatever the output, at exit 0 or 1 and with standard error flooded too, the runner
+// keeps its peak resident memory below 512 MiB and runs the next tick's script.
 #include "tests/common/ChildProcess.h"
 #include "tests/common/LogText.h"
+#include "tests/faults/LoggedOutput.h"
 #include "tests/module/HostProcess.h"
 #include "tests/module/Installation.h"
+#include "tests/module/ProcessTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
-#include <cstdio>
+#include <ostream>
+#include <unistd.h>
 
 namespace
 {
 
-const int lines = 163840; // of 64 bytes each: 10 MiB
+const size_t MiB = 1024 * 1024;
+const size_t LOGGED_BYTES = 64 * MiB;
+const size_t LINE = 64;
+const long PEAK_RESIDENT_LIMIT_KIB = 512 * 1024;
+const std::string program = "install/gui/lighttpd/sbin/php";
 
-// What the script writes: numbered lines, so that a lost or doubled piece shows.
-std::string tenMebibytes()
+struct OutputCase {
+    const char* name;
+    size_t outputLines; // of 64 bytes each, on standard output
+    size_t errorMebibytes;
+    int exitCode;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out)
 {
-    std::string text;
-    text.reserve(lines * 64);
-    char number[16];
-    for (int i = 0; i < lines; ++i) {
-        snprintf(number, sizeof number, "%07d ", i);
-        text += number + std::string(55, static_cast<char>('a' + i % 26)) + "\n";
+    *out << c.name;
+}
+
+const OutputCase outputCases[] = {
+    {"TenMebibytesAtExitZeroWhole", 10 * MiB / LINE, 0, 0},
+    {"FiftyMegabytesAtExitOneWhole", 50000000 / LINE, 0, 1},
+    {"OneLineBeyondTheCapAtExitZero", LOGGED_BYTES / LINE + 1, 0, 0},
+    {"FloodOnBothChannelsAtExitOne", 1536 * MiB / LINE, 1024, 1},
+};
+
+// The script floods on its first run; its second run, a tick later, leaves a mark.
+std::string floodingScript(const OutputCase& c)
+{
+    return "<?php if (file_exists('flooded')) { touch('next-run'); exit(0); }\n"
+           "touch('flooded');\n"
+           "$noise = str_repeat('e', 1048576);\n"
+           "for ($n = 0; $n < " +
+           std::to_string(c.errorMebibytes) + "; $n++) fwrite(STDERR, $noise);\n" +
+           numberedLinesPhp(c.outputLines) + "exit(" + std::to_string(c.exitCode) + ");\n";
+}
+
+// The log's distinct lines, the first run's output in it as "<OUTPUT>".
+std::vector<std::string> expectedLines(const OutputCase& c, pid_t runner)
+{
+    const size_t written = c.outputLines * LINE;
+    const size_t dropped = written > LOGGED_BYTES ? written - LOGGED_BYTES : 0;
+    const std::string level = c.exitCode == 0 ? "DBG1" : "ERROR";
+    std::vector<std::string> lines{
+        "[Vorl Tarvish <TS> DBG1] PID:  " + std::to_string(runner) + " ",
+        "[Vorl Tarvish <TS> DBG1] Opening XML file conf/vorl_tarvish_scripts.xml ",
+        "[Vorl Tarvish <TS> DBG1] Loading XML file conf/vorl_tarvish_scripts.xml ",
+        "[Vorl Tarvish <TS> DBG1] Adding path scripts/output.php with interval 1 ",
+        "[Vorl Tarvish <TS> DBG1] Executing: " + program +
+            " -c install/gui/lighttpd/etc/php-fcgi.ini -f scripts/output.php ",
+    };
+    if (c.exitCode == 0) {
+        lines.push_back("[Vorl Tarvish <TS> DBG1] " + program + " result: <OUTPUT> ");
+    } else {
+        lines.push_back("[Vorl Tarvish <TS> ERROR] " + program + "  exited with status " +
+                        std::to_string(c.exitCode) + " ");
+        lines.push_back(
+            "[Vorl Tarvish <TS> ERROR] Above cmd returned the following output: <OUTPUT> ");
     }
-    return text;
+    if (dropped > 0)
+        lines.push_back("[Vorl Tarvish <TS> " + level +
+                        "] Output truncated: " + std::to_string(dropped) + " bytes not logged ");
+    lines.push_back("[Vorl Tarvish <TS> DBG1] " + program + " result:  ");
+    lines.push_back("[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. Signaling VorlTarvish child "
+                    "process to terminate [PID: " +
+                    std::to_string(runner) + " ] ");
+    return lines;
 }
 
-// Whether the file is larger than the size given and ends in a line that the log closed: the
-// blank after its last item, then the newline. No line of the script's output ends so.
-bool endsInClosedLine(const std::string& path, size_t size)
+class LargeOutput : public testing::TestWithParam<OutputCase>
 {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char tail[3] = {};
-    const bool closed = fseeko(file, -2, SEEK_END) == 0 && size_t(ftello(file)) + 2 > size &&
-                        fread(tail, 1, 2, file) == 2 && std::string(tail) == " \n";
-    fclose(file);
-    return closed;
-}
+};
 
-TEST(LargeOutput, TenMebibytesReachTheLogByteForByte)
+TEST_P(LargeOutput, LogTakesAtMostTheCapAndTheRunnerGoesOn)
 {
+    const OutputCase& c = GetParam();
     Installation installation;
-    installation.writeScripts({{"large.php",
-                                "<?php for ($i = 0; $i < " + std::to_string(lines) +
-                                    "; $i++) printf(\"%07d %s\\n\", $i, "
-                                    "str_repeat(chr(97 + $i % 26), 55));\n",
-                                1}});
-    const std::string expected = tenMebibytes();
-    ASSERT_EQ(10u * 1024 * 1024, expected.size());
-    const std::string logFile = installation.file("logs/vorl_tarvish.log");
+    installation.writeScripts({{"output.php", floodingScript(c), 1}});
 
     HostProcess host(installation.path(), Installation::hostArguments());
-    EXPECT_TRUE(waitUntil([&] { return endsInClosedLine(logFile, expected.size()); }, 60))
+    pid_t runner = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<pid_t> children = childrenOf(host.pid());
+        runner = children.size() == 1 ? children[0] : 0;
+        return runner != 0;
+    })) << host.errors();
+    // The second run has left its mark and its result line is written.
+    const std::string logFile = installation.file("logs/vorl_tarvish.log");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return access(installation.file("next-run").c_str(), F_OK) == 0 &&
+                   endsWith(tailOfFile(logFile, 64), " result:  \n");
+        },
+        100))
         << host.errors();
+    const long peak = peakResidentKiB(runner);
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, PEAK_RESIDENT_LIMIT_KIB) << "the runner's peak resident set, in KiB";
     host.signal(SIGTERM);
     ASSERT_EQ(exitedWith(0), host.waitForExit());
 
-    const std::string log = readFile(logFile);
-    const std::string lead = "install/gui/lighttpd/sbin/php result: ";
-    const size_t at = log.find(lead);
-    ASSERT_NE(std::string::npos, at);
-    const size_t lineStart = log.rfind('\n', at) + 1;
-    EXPECT_EQ("[Vorl Tarvish <TS> DBG1] ", maskTimestamps(log.substr(lineStart, at - lineStart)));
-    const size_t outputStart = at + lead.size();
-    ASSERT_GE(log.size(), outputStart + expected.size() + 2);
-    EXPECT_TRUE(log.compare(outputStart, expected.size(), expected) == 0)
-        << "the output in the log differs from what the script wrote";
-    EXPECT_EQ(" \n", log.substr(outputStart + expected.size(), 2));
+    const std::string lead = c.exitCode == 0 ? " result: " : " following output: ";
+    const std::string logged = withOutputReplaced(
+        readFile(logFile), lead, numberedLines(std::min(c.outputLines, LOGGED_BYTES / LINE)));
+    EXPECT_EQ(expectedLines(c, runner), distinctLines(logged)) << logged.substr(0, 2000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, LargeOutput, testing::ValuesIn(outputCases),
+                         [](const testing::TestParamInfo<OutputCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

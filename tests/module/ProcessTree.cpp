@@ -1,5 +1,5 @@
 // Reading the process tree from /proc/PID/stat: "pid (comm) state ppid ...", and the ignored
-// signals from /proc/PID/status.
+// signals and the peak resident set from /proc/PID/status.
 #include "tests/module/ProcessTree.h"
 
 #include <csignal>
@@ -58,6 +58,16 @@ std::vector<pid_t> descendantsOf(pid_t root)
     return found;
 }
 
+// What follows the field's name ("SigIgn:", "VmHWM:") in /proc/PID/status; "" without it.
+std::string statusField(pid_t pid, const std::string& name)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind(name, 0) == 0)
+            return line.substr(name.size());
+    return std::string();
+}
+
 } // namespace
 
 std::vector<pid_t> childrenOf(pid_t pid)
@@ -83,11 +93,14 @@ bool isGone(pid_t pid)
 
 bool ignoresSignal(pid_t pid, int signal_number)
 {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(file, line);)
-        if (line.rfind("SigIgn:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1)) & 1;
-    return false;
+    const std::string ignored = statusField(pid, "SigIgn:");
+    return !ignored.empty() && (std::stoull(ignored, nullptr, 16) >> (signal_number - 1)) & 1;
+}
+
+long peakResidentKiB(pid_t pid)
+{
+    const std::string peak = statusField(pid, "VmHWM:"); // "    5192 kB"
+    return peak.empty() ? -1 : std::stol(peak);
 }
 
 void adoptOrphans()
