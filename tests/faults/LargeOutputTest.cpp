@@ -20,9 +20,7 @@ namespace
 {
 
 const size_t MiB = 1024 * 1024;
-const size_t LOGGED_BYTES = 64 * MiB;
 const size_t LINE = 64;
-const long PEAK_RESIDENT_LIMIT_KIB = 512 * 1024;
 const std::string program = "install/gui/lighttpd/sbin/php";
 
 struct OutputCase {
@@ -40,7 +38,7 @@ void PrintTo(const OutputCase& c, std::ostream* out)
 const OutputCase outputCases[] = {
     {"TenMebibytesAtExitZeroWhole", 10 * MiB / LINE, 0, 0},
     {"FiftyMegabytesAtExitOneWhole", 50000000 / LINE, 0, 1},
-    {"OneLineBeyondTheCapAtExitZero", LOGGED_BYTES / LINE + 1, 0, 0},
+    {"OneLineBeyondTheCapAtExitZero", LOGGED_OUTPUT_BYTES / LINE + 1, 0, 0},
     {"FloodOnBothChannelsAtExitOne", 1536 * MiB / LINE, 1024, 1},
 };
 
@@ -59,7 +57,7 @@ std::string floodingScript(const OutputCase& c)
 std::vector<std::string> expectedLines(const OutputCase& c, pid_t runner)
 {
     const size_t written = c.outputLines * LINE;
-    const size_t dropped = written > LOGGED_BYTES ? written - LOGGED_BYTES : 0;
+    const size_t dropped = written > LOGGED_OUTPUT_BYTES ? written - LOGGED_OUTPUT_BYTES : 0;
     const std::string level = c.exitCode == 0 ? "DBG1" : "ERROR";
     std::vector<std::string> lines{
         "[Vorl Tarvish <TS> DBG1] PID:  " + std::to_string(runner) + " ",
@@ -115,13 +113,14 @@ TEST_P(LargeOutput, LogTakesAtMostTheCapAndTheRunnerGoesOn)
         << host.errors();
     const long peak = peakResidentKiB(runner);
     EXPECT_GT(peak, 0);
-    EXPECT_LT(peak, PEAK_RESIDENT_LIMIT_KIB) << "the runner's peak resident set, in KiB";
+    EXPECT_LT(peak, RUNNER_PEAK_RESIDENT_LIMIT_KIB) << "the runner's peak resident set, in KiB";
     host.signal(SIGTERM);
     ASSERT_EQ(exitedWith(0), host.waitForExit());
 
     const std::string lead = c.exitCode == 0 ? " result: " : " following output: ";
-    const std::string logged = withOutputReplaced(
-        readFile(logFile), lead, numberedLines(std::min(c.outputLines, LOGGED_BYTES / LINE)));
+    const std::string logged =
+        withOutputReplaced(readFile(logFile), lead,
+                           numberedLines(std::min(c.outputLines, LOGGED_OUTPUT_BYTES / LINE)));
     EXPECT_EQ(expectedLines(c, runner), distinctLines(logged)) << logged.substr(0, 2000);
 }
 

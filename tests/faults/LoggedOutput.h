@@ -2,7 +2,13 @@
 // apart, and the rest of the log, small, is masked and compared as text.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// The most of a script's output that the log takes.
+const size_t LOGGED_OUTPUT_BYTES = 64 * 1024 * 1024;
+// What the runner may hold at most, whatever a script writes.
+const long RUNNER_PEAK_RESIDENT_LIMIT_KIB = 512 * 1024;
 
 // The log with its time stamps masked and the output, which must follow the first occurrence of
 // lead byte for byte, replaced by "<OUTPUT>"; or a short text saying what is wrong.
