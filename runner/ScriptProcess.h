@@ -1,6 +1,6 @@
 // The process class of one script run: a QProcess whose child, before it executes the program,
-// asks to die with the runner child and keeps only its standard descriptors across the exec. The
-// script's standard error goes to the null device.
+// asks to die with the runner child, starts from default signals and keeps only its standard
+// descriptors across the exec. The script's standard error goes to the null device.
 #pragma once
 
 #include <QProcess>
@@ -18,4 +18,6 @@ protected:
 private:
     // The process that starts the script: its runner.
     pid_t runner;
+    // Taken in the runner: the child may only make async-signal-safe calls.
+    int descriptorLimit;
 };

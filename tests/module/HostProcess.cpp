@@ -27,7 +27,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
 
 [[noreturn]] void execHost(const std::string& directory, std::vector<std::string> arguments,
                            std::vector<std::string> environment,
-                           const std::vector<int>& ignoredSignals)
+                           const std::vector<int>& ignoredSignals,
+                           const std::vector<int>& blockedSignals)
 {
     if (chdir(directory.c_str()) != 0)
         _exit(126);
@@ -39,9 +40,11 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
     dup2(input, STDIN_FILENO);
     dup2(output, STDOUT_FILENO);
     dup2(errors, STDERR_FILENO);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signal_number : blockedSignals)
+        sigaddset(&blocked, signal_number);
+    sigprocmask(SIG_SETMASK, &blocked, nullptr);
     for (int signal_number : ignoredSignals)
         ::signal(signal_number, SIG_IGN);
 
@@ -58,7 +61,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
 
 HostProcess::HostProcess(const std::string& directory, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment,
-                         const std::vector<int>& ignoredSignals)
+                         const std::vector<int>& ignoredSignals,
+                         const std::vector<int>& blockedSignals)
     : directory(directory)
 {
     adoptOrphans();
@@ -66,7 +70,7 @@ HostProcess::HostProcess(const std::string& directory, const std::vector<std::st
     if (process < 0)
         throw std::runtime_error("fork failed");
     if (process == 0)
-        execHost(directory, arguments, environment, ignoredSignals);
+        execHost(directory, arguments, environment, ignoredSignals, blockedSignals);
 }
 
 HostProcess::~HostProcess()

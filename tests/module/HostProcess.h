@@ -14,11 +14,12 @@ class HostProcess
 public:
     // Starts vorl-host in the directory with the arguments; environment entries
     // ("NAME=VALUE") are added to the test's own environment. The host starts with the ignored
-    // signals ignored (an ignored signal stays ignored across exec) and every other signal at
-    // the action that the test process has for it.
+    // signals ignored and the blocked ones blocked (both stay so across exec), every other
+    // signal unblocked and at the action that the test process has for it.
     HostProcess(const std::string& directory, const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment = {},
-                const std::vector<int>& ignoredSignals = {});
+                const std::vector<int>& ignoredSignals = {},
+                const std::vector<int>& blockedSignals = {});
     ~HostProcess();
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;

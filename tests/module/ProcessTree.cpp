@@ -1,5 +1,5 @@
 // Reading the process tree from /proc/PID/stat: "pid (comm) state ppid ...", and the ignored
-// signals and the peak resident set from /proc/PID/status.
+// and blocked signals and the peak resident set from /proc/PID/status.
 #include "tests/module/ProcessTree.h"
 
 #include <csignal>
@@ -68,6 +68,12 @@ std::string statusField(pid_t pid, const std::string& name)
     return std::string();
 }
 
+// Whether a signal set as /proc/PID/status shows it (hexadecimal) holds the signal.
+bool holdsSignal(const std::string& set, int signal_number)
+{
+    return !set.empty() && (std::stoull(set, nullptr, 16) >> (signal_number - 1)) & 1;
+}
+
 } // namespace
 
 std::vector<pid_t> childrenOf(pid_t pid)
@@ -93,8 +99,12 @@ bool isGone(pid_t pid)
 
 bool ignoresSignal(pid_t pid, int signal_number)
 {
-    const std::string ignored = statusField(pid, "SigIgn:");
-    return !ignored.empty() && (std::stoull(ignored, nullptr, 16) >> (signal_number - 1)) & 1;
+    return holdsSignal(statusField(pid, "SigIgn:"), signal_number);
+}
+
+bool blocksSignal(pid_t pid, int signal_number)
+{
+    return holdsSignal(statusField(pid, "SigBlk:"), signal_number);
 }
 
 long peakResidentKiB(pid_t pid)

@@ -1,5 +1,5 @@
 // Processes as /proc shows them: children, descendants, whether a process still runs, which
-// signals it ignores and how much memory it held at most.
+// signals it ignores or blocks and how much memory it held at most.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +16,8 @@ bool isGone(pid_t pid);
 
 // The process ignores the signal (its SigIgn mask in /proc/PID/status holds it).
 bool ignoresSignal(pid_t pid, int signal_number);
+// The process blocks the signal (its SigBlk mask holds it).
+bool blocksSignal(pid_t pid, int signal_number);
 
 // The process's peak resident set size (VmHWM) in KiB; -1 when it cannot be read.
 long peakResidentKiB(pid_t pid);
