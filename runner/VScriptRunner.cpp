@@ -4,6 +4,7 @@
 #include "VDebug/debug.h"
 #include "host/getters.h"
 #include "module/module_globals.h"
+#include "runner/RegularFile.h"
 
 #include <QFile>
 #include <unistd.h>
@@ -63,20 +64,21 @@ void VScriptRunner::request()
 
 bool VScriptRunner::createScriptsList()
 {
-    QFile file(directiveText(vorl_get_conf_dir()) + "/" + QString::fromLatin1(TR_SCRIPT_FILE));
-    if (!file.exists()) {
-        VDebug(TR_LOG, VDebug::ERROR)
-            << "Failed to find XML file" << file.fileName() << "." << endl;
+    const QString path =
+        directiveText(vorl_get_conf_dir()) + "/" + QString::fromLatin1(TR_SCRIPT_FILE);
+    if (!QFile::exists(path)) {
+        VDebug(TR_LOG, VDebug::ERROR) << "Failed to find XML file" << path << "." << endl;
         return false;
     }
-    VDebug(TR_LOG, VDebug::DBG1) << "Opening XML file" << file.fileName() << endl;
-    if (!file.open(QIODevice::ReadOnly)) {
-        VDebug(TR_LOG, VDebug::ERROR)
-            << "Failed to open XML file" << file.fileName() << "." << file.errorString() << endl;
+    VDebug(TR_LOG, VDebug::DBG1) << "Opening XML file" << path << endl;
+    QFile file;
+    QString whyNot;
+    if (!openRegularFile(path, file, whyNot)) {
+        VDebug(TR_LOG, VDebug::ERROR) << "Failed to open XML file" << path << "." << whyNot << endl;
         return false;
     }
     const QByteArray content = file.readAll();
-    VDebug(TR_LOG, VDebug::DBG1) << "Loading XML file" << file.fileName() << endl;
+    VDebug(TR_LOG, VDebug::DBG1) << "Loading XML file" << path << endl;
     return scriptsList.load(content);
 }
 

@@ -1,5 +1,5 @@
-// A scripts-list file that is missing, unreadable, invalid or very long, end to end through
-// vorl-host: the right ERROR line, or a working list, and the host stays up.
+// A scripts-list file that is missing, unreadable, no regular file, invalid or very long, end to
+// end through vorl-host: the right ERROR line, or a working list, and the host stays up.
 #include "tests/common/ChildProcess.h"
 #include "tests/common/LogText.h"
 #include "tests/faults/Unprivileged.h"
@@ -70,6 +70,15 @@ TEST_F(ScriptsListFaults, UnreadableFile)
         GTEST_SKIP() << Unprivileged::impossible;
     expectLineAndHostUp("[Vorl Tarvish <TS> ERROR] Failed to open XML file "
                         "conf/vorl_tarvish_scripts.xml . Permission denied \n");
+}
+
+// A FIFO would block the runner child until something writes to it.
+TEST_F(ScriptsListFaults, FifoInItsPlace)
+{
+    unlink(listFile().c_str());
+    ASSERT_EQ(0, mkfifo(listFile().c_str(), 0600));
+    expectLineAndHostUp("[Vorl Tarvish <TS> ERROR] Failed to open XML file "
+                        "conf/vorl_tarvish_scripts.xml . Not a regular file \n");
 }
 
 // 99,999 entries that are never due, then one that is due at every tick and leaves a mark.

@@ -18,6 +18,9 @@
 #include <csignal>
 #include <filesystem>
 #include <ostream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +172,17 @@ void writeGoodList(const std::string& list)
     writeFile(list, "<jobs><Script path=\"a.php\" interval=\"1\"/></jobs>");
 }
 
+// A listening socket's file at the path, as a local server would leave it.
+void bindSocket(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int socketFile = socket(AF_UNIX, SOCK_STREAM, 0);
+    bind(socketFile, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(socketFile);
+}
+
 std::vector<IdleCase> idleCases()
 {
     const std::string opening = logLine("DBG1", "Opening XML file @ ");
@@ -179,6 +193,15 @@ std::vector<IdleCase> idleCases()
         {"ListCannotBeOpened", true,
          [](const std::string& list) { std::filesystem::create_directory(list); },
          opening + logLine("ERROR", "Failed to open XML file @ . file to open is a directory ")},
+        // Anything but a regular file is refused without blocking: a FIFO would wait for a
+        // writer, a device could give bytes without end.
+        {"ListIsAFifo", true, [](const std::string& list) { mkfifo(list.c_str(), 0600); },
+         opening + logLine("ERROR", "Failed to open XML file @ . Not a regular file ")},
+        {"ListIsADevice", true,
+         [](const std::string& list) { std::filesystem::create_symlink("/dev/zero", list); },
+         opening + logLine("ERROR", "Failed to open XML file @ . Not a regular file ")},
+        {"ListIsASocket", true, bindSocket,
+         opening + logLine("ERROR", "Failed to open XML file @ . No such device or address ")},
         {"ListIsNotXml", true, [](const std::string& list) { writeFile(list, "<jobs>"); },
          opening + loading + logLine("ERROR", "Invalid XML content in vorl_tarvish_scripts.xml ") +
              logLine("DBG1", "vorl_tarvish_scripts.xml XML content was: ") + "<jobs> \n"},
