@@ -7,8 +7,10 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <pthread.h>
 #include <regex>
@@ -193,6 +195,34 @@ TEST_F(Statement, MillisecondFormat)
     EXPECT_TRUE(std::regex_match(
         raw, std::regex(R"(\[Vorl Tarvish \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3} ERROR\] x \n)")))
         << raw;
+}
+
+// The default time stamp shows the day first, then the month, the year and the local time at
+// which the line was written: the clock read before and after the line gives the seconds it can
+// show, each written out here independently of Qt.
+TEST_F(Statement, DefaultTimestampIsTheDayFirstAtTheTimeOfTheLine)
+{
+    const auto secondNow = [] {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        return now.tv_sec;
+    };
+    const time_t before = secondNow();
+    VDebug(stream, VDebug::ERROR) << "x" << endl;
+    const time_t after = secondNow();
+
+    const std::string line = readFile(log);
+    std::vector<std::string> possible;
+    for (time_t second = before; second <= after; ++second) {
+        tm local;
+        localtime_r(&second, &local);
+        char stamp[32];
+        strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S", &local);
+        possible.push_back("[Vorl Tarvish " + std::string(stamp) + " ERROR] x \n");
+    }
+    EXPECT_NE(std::find(possible.begin(), possible.end(), line), possible.end())
+        << line << "is none of\n"
+        << testing::PrintToString(possible);
 }
 
 // Headers reuse a time stamp within a second: each one must still show the current time in the

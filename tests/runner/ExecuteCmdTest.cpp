@@ -54,6 +54,13 @@ std::vector<ExecuteCase> executeCases()
         // The success line holds the raw bytes; the line write ends at the NUL.
         {"SuccessOutputEndsAtNul", "nulok.php", "<?php echo \"ab\\0cd\";", VDebug::DBG3, true,
          EXECUTING + "[Vorl Tarvish <TS> DBG1] $P result: ab\n"},
+        // Latin-1 and UTF-8 on one line: the log takes bytes, not characters.
+        {"FailureOutputKeepsItsBytes", "bytes.php",
+         "<?php echo \"caf\\xe9 caf\\xc3\\xa9\\n\"; exit(1);", VDebug::DBG3, false,
+         EXECUTING + logLine("ERROR", "$P  exited with status 1 ") +
+             logLine("ERROR", "Above cmd returned the following output: caf\xe9 caf\xc3\xa9\n ")},
+        {"SuccessOutputKeepsItsBytes", "bytesok.php", "<?php echo \"caf\\xe9 caf\\xc3\\xa9\\n\";",
+         VDebug::DBG3, true, EXECUTING + logLine("DBG1", "$P result: caf\xe9 caf\xc3\xa9\n ")},
         {"CrashIsAFailure", "crash.php",
          "<?php posix_setrlimit(POSIX_RLIMIT_CORE, 0, 0); echo 'before';"
          " posix_kill(posix_getpid(), SIGSEGV); sleep(5);",
