@@ -3,7 +3,11 @@
 
 #include "tests/common/Polling.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,12 +85,29 @@ std::string killedBy(int signal)
     return "signal " + std::to_string(signal);
 }
 
-bool collectOutput(pid_t child, int readEnd, std::string& output)
+bool collectOutput(pid_t child, int readEnd, std::string& output, int seconds)
 {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + std::chrono::seconds(seconds);
+    bool closed = false;
     char chunk[16384];
-    for (ssize_t count; (count = read(readEnd, chunk, sizeof chunk)) > 0;)
-        output.append(chunk, static_cast<size_t>(count));
+    while (!closed) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        pollfd channel{readEnd, POLLIN, 0};
+        const int ready = left > 0 ? poll(&channel, 1, int(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        const ssize_t count = read(readEnd, chunk, sizeof chunk);
+        if (count > 0)
+            output.append(chunk, static_cast<size_t>(count));
+        else if (count == 0 || errno != EINTR)
+            closed = true;
+    }
     close(readEnd);
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const auto secondsLeft = duration_cast<std::chrono::seconds>(deadline - steady_clock::now());
+    const bool exitedNormally =
+        waitForEnd(child, int(std::max<long>(secondsLeft.count(), 0))) == exitedWith(0);
+    return closed && exitedNormally;
 }

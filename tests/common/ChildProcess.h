@@ -25,9 +25,10 @@ std::string waitForEnd(pid_t child, int seconds = 60);
 std::string runInChild(const std::function<void()>& body, int stderrFd = -1);
 
 // Reads what the child writes to the pipe whose reading end this is (the parent has closed the
-// other end) until the child closes it, closes the reading end and reaps the child. True when the
-// child exited with status 0.
-bool collectOutput(pid_t child, int readEnd, std::string& output);
+// other end) until the child closes it, closes the reading end and reaps the child, all within
+// the time given; a child still running then is killed and reaped. True when the child closed
+// the pipe and exited with status 0 in time.
+bool collectOutput(pid_t child, int readEnd, std::string& output, int seconds = 60);
 
 std::string exitedWith(int status);
 std::string killedBy(int signal);

@@ -32,6 +32,14 @@ std::vector<std::string> bodiesOf(const std::string& log)
     return bodies;
 }
 
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 // The runner child's lines of one tick that runs every script.
 std::vector<std::string> tickLines(const std::vector<ScriptEntry>& scripts,
                                    const std::vector<std::string>& outputs)
@@ -65,12 +73,17 @@ TEST(ConcurrentWriters, EveryLineWholeNoneLost)
     }
     installation.writeScripts(scripts);
 
-    HostProcess host(
-        installation.path(),
-        Installation::hostArguments({"--workers", std::to_string(workers), "--run-for", "10"}));
+    const std::string logFile = installation.file("logs/vorl_tarvish.log");
+    HostProcess host(installation.path(),
+                     Installation::hostArguments({"--workers", std::to_string(workers)}));
+    // The last line of a tick, three times: three whole ticks are written.
+    const std::string endOfATick = program + " result: " + outputs.back() + " \n";
+    EXPECT_TRUE(waitUntil([&] { return occurrences(readFile(logFile), endOfATick) >= 3; }, 60))
+        << host.errors();
+    host.signal(SIGTERM);
     ASSERT_EQ(exitedWith(0), host.waitForExit(60)) << host.errors();
 
-    const std::string raw = readFile(installation.file("logs/vorl_tarvish.log"));
+    const std::string raw = readFile(logFile);
     ASSERT_FALSE(raw.empty());
     EXPECT_EQ('\n', raw.back());
     EXPECT_EQ(std::string::npos, raw.find('\0'));

@@ -112,7 +112,9 @@ TEST(BrokenStandardError, HostStillShutsDownInOrder)
 
     host.signal(SIGTERM);
     EXPECT_EQ(exitedWith(0), host.waitForExit());
-    EXPECT_TRUE(waitUntil([&] { return !isAlive(runner); }, SECONDS_TO_END));
+    // Killed and reaped by the module's shutdown before the host exited: the parent-death signal
+    // alone would end it only afterwards and leave it a zombie of this test process.
+    EXPECT_TRUE(isGone(runner)) << "the runner child outlived the host";
 }
 
 } // namespace

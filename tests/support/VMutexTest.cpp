@@ -1,34 +1,65 @@
+// The recursive mutex: a holder locks it again, other threads wait for its last unlock, and its
+// failures name their error.
 #include "support/VMutex.h"
 #include "support/VException.h"
+#include "tests/common/Polling.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <pthread.h>
 #include <thread>
 
+namespace
+{
+
+// A mutex that the test's thread and another one contend for, with what the other one reports.
+// The other thread holds it too, so that it stays valid should that thread never finish.
+struct Contended {
+    VMutex mutex;
+    std::atomic<bool> acquired{false};
+    std::atomic<bool> finished{false}; // the other thread's last step
+};
+
+// Joins the other thread once it has finished, within the time given. One still running then
+// (stuck on a mutex that was never released) is detached: the test has failed.
+bool joinWithin(std::thread& other, const Contended& contended, int seconds)
+{
+    if (!waitUntil([&] { return contended.finished.load(); }, seconds)) {
+        other.detach();
+        return false;
+    }
+    other.join();
+    return true;
+}
+
+} // namespace
+
 TEST(VMutex, HolderLocksAgainAndOthersWaitForTheLastUnlock)
 {
-    VMutex mutex;
+    const auto contended = std::make_shared<Contended>();
+    VMutex& mutex = contended->mutex;
     mutex.lock();
     mutex.lock();
 
-    std::atomic<bool> acquired{false};
-    std::thread other([&] {
-        mutex.lock();
-        acquired = true;
-        mutex.unlock();
+    std::thread other([contended] {
+        contended->mutex.lock();
+        contended->acquired = true;
+        contended->mutex.unlock();
+        contended->finished = true;
     });
 
     mutex.unlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(acquired) << "the other thread got the mutex while it was still held once";
+    EXPECT_FALSE(contended->acquired)
+        << "the other thread got the mutex while it was still held once";
 
     mutex.unlock();
-    other.join();
-    EXPECT_TRUE(acquired);
+    ASSERT_TRUE(joinWithin(other, *contended, 10)) << "the other thread never got the mutex";
+    EXPECT_TRUE(contended->acquired);
 }
 
 TEST(VMutex, UnlockByNonHolderThrowsEPERM)
