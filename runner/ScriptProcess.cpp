@@ -16,6 +16,7 @@ ScriptProcess::ScriptProcess() : runner(getpid()), descriptorLimit(::descriptorL
 
 void ScriptProcess::setupChildProcess()
 {
+    // The parent-death signal follows the thread that forked: the runner child has one thread.
     endWithParent(runner);
     restoreDefaultSignals();
     markInheritedDescriptorsCloseOnExec(descriptorLimit);
