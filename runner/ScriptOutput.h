@@ -9,7 +9,7 @@
 class ScriptOutput
 {
 public:
-    static const int KEPT_BYTES = 64 * 1024 * 1024;
+    static constexpr int KEPT_BYTES = 64 * 1024 * 1024;
 
     ScriptOutput();
 

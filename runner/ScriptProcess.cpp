@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-ScriptProcess::ScriptProcess() : runner(getpid()), descriptorLimit(::descriptorLimit())
+ScriptProcess::ScriptProcess() : runner(getpid()), runnerDescriptorLimit(descriptorLimit())
 {
     setStandardErrorFile(QProcess::nullDevice());
 }
@@ -19,5 +19,5 @@ void ScriptProcess::setupChildProcess()
     // The parent-death signal follows the thread that forked: the runner child has one thread.
     endWithParent(runner);
     restoreDefaultSignals();
-    markInheritedDescriptorsCloseOnExec(descriptorLimit);
+    markInheritedDescriptorsCloseOnExec(runnerDescriptorLimit);
 }

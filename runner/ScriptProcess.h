@@ -19,5 +19,5 @@ private:
     // The process that starts the script: its runner.
     pid_t runner;
     // Taken in the runner: the child may only make async-signal-safe calls.
-    int descriptorLimit;
+    int runnerDescriptorLimit;
 };

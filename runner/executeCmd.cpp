@@ -38,11 +38,13 @@ void logDropped(const ScriptOutput& output, VDebug::debug_level_t level)
                               << endl;
 }
 
-// The output line of the failure paths. Each byte becomes one Latin-1 character, so the bytes
-// reach the log unchanged; constData() is NUL-terminated, so the text ends at the first NUL.
+// The output line of the failure paths: the output up to its first NUL, its bytes unchanged.
+// They go to the line as they are, without a copy, let alone a text of twice their size: each
+// byte would be one Latin-1 character, written back as that same byte.
 void logFailureOutput(const ScriptOutput& output)
 {
-    const QString text = QString::fromLatin1(output.kept().constData());
+    const char* bytes = output.kept().constData();
+    const QByteArray text = QByteArray::fromRawData(bytes, int(qstrlen(bytes)));
     if (!text.isEmpty())
         VDebug(TR_LOG, VDebug::ERROR) << "Above cmd returned the following output:" << text << endl;
     logDropped(output, VDebug::ERROR);

@@ -7,8 +7,14 @@
 
 // The most of a script's output that the log takes.
 const size_t LOGGED_OUTPUT_BYTES = 64 * 1024 * 1024;
-// What the runner may hold at most, whatever a script writes.
+// What the runner may hold at most, whatever a script writes. Under AddressSanitizer, memory
+// that the runner frees stays resident in the sanitizer's quarantine (256 MiB by default) for a
+// while before it is used again.
+#ifdef __SANITIZE_ADDRESS__
+const long RUNNER_PEAK_RESIDENT_LIMIT_KIB = (512 + 256) * 1024;
+#else
 const long RUNNER_PEAK_RESIDENT_LIMIT_KIB = 512 * 1024;
+#endif
 
 // The log with its time stamps masked and the output, which must follow the first occurrence of
 // lead byte for byte, replaced by "<OUTPUT>"; or a short text saying what is wrong.
