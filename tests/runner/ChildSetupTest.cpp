@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(ParentDeath, EndWithParent, testing::ValuesIn(parentCas
 // process may (as root).
 void hideProcWherePossible()
 {
-    if (unshare(CLONE_NEWNS) == 0 &&
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+    if (unshare(CLONE_NEWNS) == 0 && mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) == 0)
         mount("none", "/proc", "tmpfs", 0, nullptr);
 }
 
