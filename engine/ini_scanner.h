@@ -1,11 +1,10 @@
 // The lexical side of the engine's ini parser: cuts ini text into the tokens of PHP's ini format
-// in normal mode, the way PHP's own scanner does (longest match, and the same states: a key, a
-// value, a section name, an index in "key[index]", a double-quoted string, a "${NAME}"), and
-// counts lines as PHP counts them for its warnings.
+// in normal mode, the way PHP's own scanner does (longest match, and the same states: a key, the
+// key right after "key[index]", a value, a section name, an index, a double-quoted string, a
+// "${NAME}"), and counts lines as PHP counts them for its warnings.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,7 +20,7 @@ enum class TokenKind : unsigned char {
     BoolTrue,     // true, on, yes in any case
     BoolFalse,    // false, off, no, none in any case
     Null,         // null in any case
-    Constant,     // a word
+    Constant,     // a word: the name of a constant
     Number,       // a number
     String,       // other unquoted text
     Whitespace,   // blanks inside a value
@@ -29,16 +28,12 @@ enum class TokenKind : unsigned char {
     DollarCurly,  // "${"
     VariableName, // the NAME of "${NAME}"
     QuotedString, // text between double quotes, its escapes not resolved yet
-    Character,    // a single character: "=", '"', "]", "}" or one that is out of place
+    Character,    // a single character: "=", '"', "]", "}", an operator, or one out of place
 };
 
-// Small enough to travel in registers.
 struct Token {
     Token() = default;
-    explicit Token(TokenKind kind, std::string_view text = {})
-        : kind(kind), length(static_cast<uint32_t>(text.size())), start(text.data())
-    {
-    }
+    explicit Token(TokenKind kind, std::string_view text = {}) : kind(kind), text(text) {}
     static Token single(char c)
     {
         Token token(TokenKind::Character);
@@ -46,13 +41,11 @@ struct Token {
         return token;
     }
 
-    // The key, the piece of text or the name.
-    std::string_view text() const { return std::string_view(start, length); }
+    bool is(char c) const { return kind == TokenKind::Character && character == c; }
 
     TokenKind kind = TokenKind::End;
     char character = '\0'; // for TokenKind::Character
-    uint32_t length = 0;
-    const char* start = nullptr;
+    std::string_view text; // the key, the piece of text or the name
 };
 
 // How PHP names the token in a syntax error: "TC_LABEL", "'='", "end of file", ...
@@ -70,32 +63,34 @@ public:
     int line() const { return lineNumber; }
 
 private:
-    enum class State { Key, Value, SectionName, Index, DoubleQuotes, VariableName };
+    enum class State { Key, AfterIndex, Value, SectionName, Index, DoubleQuotes, VariableName };
 
+    // One function per state.
     Token scanKey();
+    Token scanAfterIndex();
     Token scanValue();
     Token scanSectionName();
     Token scanIndex();
     Token scanDoubleQuotes();
     Token scanVariableName();
-    Token bracketedText();
 
-    Token textUpTo(size_t end, TokenKind kind);
+    // Pieces that several states share.
+    Token bracketedText();
+    Token unquotedValueText();
+    Token rawString(bool inValue);
     Token keyToken(size_t start, size_t length);
     Token endOfLine(size_t newline);
     Token comment(size_t semicolon);
-    Token rawString(bool inValue);
-    Token valuePiece();
     Token character(char c, size_t length);
-    void enter(State state);
+    Token textUpTo(size_t end, TokenKind kind);
+    Token endValue(size_t consumed);
     Token nested(size_t end, State state, Token token);
+    void enter(State state);
     void pop();
 
     bool opensVariable(size_t at) const;
-    size_t blanksFrom(size_t at) const;
-    size_t newlineLength(size_t at) const;
+    bool opensIndex(size_t at) const;
     size_t labelLength(size_t at) const;
-    size_t runLength(size_t at, unsigned char byteClass, bool backslashes) const;
 
     std::string_view input;
     size_t position = 0;

@@ -148,6 +148,51 @@ const IniFixture fixtures[] = {
     {"UnclosedVariable", "vorl.a = 1\nvorl.x = ${HOME\n"},
     {"UnterminatedQuoteAtTheEnd", "vorl.a = 1\nvorl.x = \"open"},
     {"DollarAndBackslashAtTheEnd", "vorl.a = 1\nvorl.x = x$\\"},
+    // Constants and expressions.
+    {"DebianErrorReporting", "error_reporting = E_ALL & ~E_DEPRECATED & ~E_STRICT\n"},
+    {"ErrorLevels",
+     "a = E_ERROR\nb = E_WARNING\nc = E_PARSE\nd = E_NOTICE\ne = E_CORE_ERROR\n"
+     "f = E_CORE_WARNING\ng = E_COMPILE_ERROR\nh = E_COMPILE_WARNING\ni = E_USER_ERROR\n"
+     "j = E_USER_WARNING\nk = E_USER_NOTICE\nl = E_STRICT\nm = E_RECOVERABLE_ERROR\n"
+     "n = E_DEPRECATED\no = E_USER_DEPRECATED\np = E_ALL\n"},
+    {"ConstantsAmongText",
+     "a = \"x\" E_ALL\nb = E_ALL'x'\nc = E_ALL E_STRICT\nd = E_ALLx\ne = e_all\nf = \"E_ALL\"\n"
+     "g = 'E_ALL'\nh = E_ALL.x\ni = xE_ALL\nj = E_ALL${VORL_INI_TEST_HOME}\nk = E_ALL$x\n"
+     "l = \" E_ALL\"E_ALL\nm = E_ALL   ; comment\nn = $E_ALL\n"},
+    {"UnknownNamesStayText", "a = VORL_NO_CONSTANT\nb = PHP_VORL_X | 1\nc = E_\n"},
+    {"Operators", "a = 1 | 2\nb = 3 & 1\nc = 5 ^ 1\nd = ~0\ne = !0\nf = !1\ng = 1 | 2 & 0\n"
+                  "h = ~1 | 1\ni = !1 | 2\nj = 6 ^ 3 & 1\nk = ~~5\nl = !!1\nm = ~!0\nn = !~0\n"
+                  "o = 1|2\np = 1\t|\t2\nq = E_ALL & ~E_NOTICE | E_STRICT ; comment\n"},
+    {"Parentheses", "a = (1 | 2) & 2\nb = ((1))\nc = ( 1 )\nd = ~(1)\ne = (  1  |  2  )\n"
+                    "f = !(1 | 2)\ng = (\t1\t)\nh = (E_ALL)\ni = (1) | 2\n"},
+    {"OperandsAsPhpReadsThem",
+     "a = abc | 1\nb = \"5\" | 2\nc = 1.5 | 2\nd = ~1.5\ne = 0x10 | 1\nf = 1e3 | 1\n"
+     "g = 2147483648 | 0\nh = 4294967297 | 0\ni = 99999999999999999999 | 0\nj = \" 12\" | 0\n"
+     "k = ${VORL_INI_TEST_HOME} | 1\nl = 'x' | 1\nm = \"x\" 1 | 2\nn = 1 | 2 \"x\"\n"
+     "o = -99999999999999999999 | 0\np = ~2147483647\nq = !4294967296\nr = 2147483648\n"},
+    {"ConstantsAsKeysIndexesAndSections",
+     "E_ALL = 1\na[E_ALL] = x\na[ E_NOTICE] = y\na[E_ALL ] = z\na[\"E_ALL\"] = w\n"
+     "a[E_ALL'x'] = v\na[~1] = u\na[1|2] = t\n[E_ALL]\nb = 1\n[E_ALL \"x\"]\nc = 2\n"},
+    {"UnclosedParenthesis", "a = 1\nb = (1 | 2\nc = 3\n"},
+    {"ParenthesisClosedTwice", "a = 1\nb = (1 | 2))\n"},
+    {"OperatorWithoutOperand", "a = 1\nb = 1 |\nc = 3\n"},
+    {"TextAfterParentheses", "a = 1\nb = (1) x\n"},
+    {"TextInParenthesesAfterParentheses", "a = 1\nb = ((1) x\n"},
+    {"KeywordAsOperand", "a = 1\nb = 1 | on\n"},
+    {"DoubledOperator", "a = 1\nb = 1 || 2\n"},
+    {"PrefixOperatorAfterText", "a = 1\nb = 1 ~ 2\n"},
+    {"EmptyParentheses", "a = 1\nb = ()\n"},
+    {"NestingAtPhpsLimit", "a = " + std::string(9993, '(') + "1" + std::string(9993, ')') + "\n"},
+    {"NestingBeyondPhpsLimit",
+     "a = 1\nb = " + std::string(9994, '(') + "1" + std::string(9994, ')') + "\n"},
+    {"QuotesNestedAtPhpsLimit", "a[x] = " + std::string(9988, '(') + "\"${VORL_INI_TEST_HOME}\"" +
+                                    std::string(9988, ')') + "\n"},
+    {"QuotesNestedBeyondPhpsLimit", "a[x] = " + std::string(9989, '(') +
+                                        "\"${VORL_INI_TEST_HOME}\"" + std::string(9989, ')') +
+                                        "\n"},
+    {"QuoteAfterIndexAndBlank", "a = 1\nb[x] \"v\"\n"},
+    {"OperatorAfterIndexAndBlanks", "a = 1\nb[x]  ~\n"},
+    {"TabAfterIndex", "a = 1\nb[x] \t~\n"},
     {"OnlyComments", "; nothing\n;; but comments\n\n"},
     {"EmptyFile", ""},
 };
