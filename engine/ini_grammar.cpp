@@ -143,7 +143,7 @@ void Parser::parse()
             break;
         // key = value, or a key alone
         case TokenKind::Label:
-            first.assign(token.text);
+            first.assign(token.text());
             token = scanner.next();
             if (token.is('='))
                 token = readValue(VORL_INI_PARSER_ENTRY, valueDepthAfterKey);
@@ -152,7 +152,7 @@ void Parser::parse()
             break;
         // key[index] = value
         case TokenKind::Offset:
-            first.assign(token.text);
+            first.assign(token.text());
             readBracketed(true, third);
             token = scanner.next();
             if (!token.is('='))
@@ -269,9 +269,9 @@ void Parser::appendPiece(const Token& token, size_t depth, bool expandConstants,
     else if (token.is('"'))
         readDoubleQuoted(depth, out);
     else if (token.kind == TokenKind::Constant && expandConstants)
-        appendConstant(token.text, out);
+        appendConstant(token.text(), out);
     else
-        out.append(token.text);
+        out.append(token.text());
 }
 
 // After the opening quote at depth: the parts of the string and the closing quote.
@@ -287,7 +287,7 @@ void Parser::readDoubleQuoted(size_t depth, std::string& out)
         if (token.is('"'))
             return;
         if (token.kind == TokenKind::QuotedString)
-            appendUnescaped(token.text, out);
+            appendUnescaped(token.text(), out);
         else
             readVariable(depth + 2, out);
     }
@@ -300,7 +300,7 @@ void Parser::readVariable(size_t depth, std::string& out)
     if (name.kind != TokenKind::VariableName)
         throw unexpected(name, "TC_VARNAME");
     push(depth + 1);
-    const std::string nameText(name.text);
+    const std::string nameText(name.text());
     const Token close = scanner.next();
     if (!close.is('}'))
         throw unexpected(close, "'}'");
@@ -311,8 +311,12 @@ void Parser::readVariable(size_t depth, std::string& out)
 void Parser::deliver(int kind, bool withValue, bool withIndex)
 {
     vorl_value key = stringValue(first);
-    vorl_value value = stringValue(second);
-    vorl_value index = stringValue(third);
+    vorl_value value;
+    vorl_value index;
+    if (withValue)
+        value = stringValue(second);
+    if (withIndex)
+        index = stringValue(third);
     callback(&key, withValue ? &value : nullptr, withIndex ? &index : nullptr, kind, argument);
 }
 

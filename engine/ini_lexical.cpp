@@ -10,51 +10,6 @@ namespace vorl_ini
 namespace
 {
 
-// Per byte, where it may stand.
-struct ByteUse {
-    bool inLabel = true;
-    bool inValue = true;
-    bool inBrackets = true;
-};
-
-class ByteTable
-{
-public:
-    constexpr ByteTable()
-    {
-        for (char c : std::string_view("=\n\r\t;&|^$~(){}!\"["))
-            uses[index(c)].inLabel = false;
-        for (char c : std::string_view("$= \t\n\r;&|^~()!\"'"))
-            uses[index(c)].inValue = false;
-        uses[index('\0')].inValue = false;
-        for (char c : std::string_view("$\n\r;\"']\\"))
-            uses[index(c)].inBrackets = false;
-    }
-
-    constexpr const ByteUse& operator[](char c) const { return uses[index(c)]; }
-
-private:
-    static constexpr size_t index(char c) { return static_cast<unsigned char>(c); }
-
-    ByteUse uses[256] = {};
-};
-
-constexpr ByteTable byteUses;
-
-struct KeywordSpelling {
-    std::string_view word;
-    Keyword keyword;
-};
-
-constexpr KeywordSpelling keywordSpellings[] = {
-    {"true", Keyword::True},   {"on", Keyword::True},   {"yes", Keyword::True},
-    {"false", Keyword::False}, {"off", Keyword::False}, {"no", Keyword::False},
-    {"none", Keyword::False},  {"null", Keyword::Null},
-};
-
-constexpr size_t shortestKeyword = 2;
-constexpr size_t longestKeyword = 5;
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -63,21 +18,6 @@ bool isDigit(char c)
 bool isWordStart(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-char lowerCase(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(std::string_view text, std::string_view lowerWord)
-{
-    if (text.size() != lowerWord.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (lowerCase(text[i]) != lowerWord[i])
-            return false;
-    return true;
 }
 
 size_t digitsAt(std::string_view text, size_t at)
@@ -121,59 +61,9 @@ private:
 
 } // namespace
 
-bool isLabelByte(char c)
-{
-    return byteUses[c].inLabel;
-}
-
-bool isValueByte(char c)
-{
-    return byteUses[c].inValue;
-}
-
-bool isBracketedByte(char c)
-{
-    return byteUses[c].inBrackets;
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-bool isNewline(char c)
-{
-    return c == '\n' || c == '\r';
-}
-
-size_t blanksAt(std::string_view text, size_t at)
-{
-    size_t end = at;
-    while (end < text.size() && isBlank(text[end]))
-        ++end;
-    return end - at;
-}
-
-size_t labelBytesAt(std::string_view text, size_t at)
-{
-    size_t end = at;
-    while (end < text.size() && isLabelByte(text[end]))
-        ++end;
-    return end - at;
-}
-
 size_t newlineLengthAt(std::string_view text, size_t at)
 {
     return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
-}
-
-std::string_view withoutBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 size_t wordLength(std::string_view text)
@@ -184,16 +74,6 @@ size_t wordLength(std::string_view text)
     while (end < text.size() && (isWordStart(text[end]) || isDigit(text[end])))
         ++end;
     return end;
-}
-
-std::optional<Keyword> keywordNamed(std::string_view text)
-{
-    if (text.size() < shortestKeyword || text.size() > longestKeyword)
-        return std::nullopt;
-    for (const KeywordSpelling& spelling : keywordSpellings)
-        if (equalIgnoringCase(text, spelling.word))
-            return spelling.keyword;
-    return std::nullopt;
 }
 
 size_t numberLength(std::string_view text)

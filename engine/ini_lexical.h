@@ -11,29 +11,103 @@
 namespace vorl_ini
 {
 
+namespace byte_uses
+{
+
+// Per byte, where it may stand; the scanner asks for every byte, so the table is inline.
+struct ByteUse {
+    bool inLabel = true;
+    bool inValue = true;
+    bool inBrackets = true;
+};
+
+class ByteTable
+{
+public:
+    constexpr ByteTable()
+    {
+        for (char c : std::string_view("=\n\r\t;&|^$~(){}!\"["))
+            uses[index(c)].inLabel = false;
+        for (char c : std::string_view("$= \t\n\r;&|^~()!\"'"))
+            uses[index(c)].inValue = false;
+        uses[index('\0')].inValue = false;
+        for (char c : std::string_view("$\n\r;\"']\\"))
+            uses[index(c)].inBrackets = false;
+    }
+
+    constexpr const ByteUse& operator[](char c) const { return uses[index(c)]; }
+
+private:
+    static constexpr size_t index(char c) { return static_cast<unsigned char>(c); }
+
+    ByteUse uses[256] = {};
+};
+
+inline constexpr ByteTable table;
+
+} // namespace byte_uses
+
 // A byte that may stand in a key or in the NAME of "${NAME}": anything but = ; " [ $ { } the
 // expression operators & | ^ ~ ! ( ), a tab and a line end. A blank and a NUL byte may.
-bool isLabelByte(char c);
+inline bool isLabelByte(char c)
+{
+    return byte_uses::table[c].inLabel;
+}
 
 // A byte of unquoted value text: anything but = ; " ' $ the expression operators, blanks, line
 // ends and a NUL byte.
-bool isValueByte(char c);
+inline bool isValueByte(char c)
+{
+    return byte_uses::table[c].inValue;
+}
 
 // A byte of unquoted text in a section name or an index: anything but ; " ' $ ] \ and line ends.
-bool isBracketedByte(char c);
+inline bool isBracketedByte(char c)
+{
+    return byte_uses::table[c].inBrackets;
+}
 
-bool isBlank(char c);   // a space or a tab
-bool isNewline(char c); // LF or CR
+// A space or a tab.
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// LF or CR.
+inline bool isNewline(char c)
+{
+    return c == '\n' || c == '\r';
+}
 
 // Counts from at: the blanks, the bytes that may stand in a key.
-size_t blanksAt(std::string_view text, size_t at);
-size_t labelBytesAt(std::string_view text, size_t at);
+inline size_t blanksAt(std::string_view text, size_t at)
+{
+    size_t end = at;
+    while (end < text.size() && isBlank(text[end]))
+        ++end;
+    return end - at;
+}
+
+inline size_t labelBytesAt(std::string_view text, size_t at)
+{
+    size_t end = at;
+    while (end < text.size() && isLabelByte(text[end]))
+        ++end;
+    return end - at;
+}
 
 // The length of the line end at at: 2 for CR LF, else 1.
 size_t newlineLengthAt(std::string_view text, size_t at);
 
 // The text without the blanks around it.
-std::string_view withoutBlanks(std::string_view text);
+inline std::string_view withoutBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 // The length of the word at the start of the text: a letter or "_", then letters, digits and "_";
 // 0 when the text does not begin with one.
@@ -41,8 +115,48 @@ size_t wordLength(std::string_view text);
 
 enum class Keyword { True, False, Null };
 
-// The keyword that the text is, in any case: true, on, yes; false, off, no, none; null.
-std::optional<Keyword> keywordNamed(std::string_view text);
+namespace keyword_spellings
+{
+
+struct Spelling {
+    std::string_view word;
+    Keyword keyword;
+};
+
+inline constexpr Spelling all[] = {
+    {"true", Keyword::True},   {"on", Keyword::True},   {"yes", Keyword::True},
+    {"false", Keyword::False}, {"off", Keyword::False}, {"no", Keyword::False},
+    {"none", Keyword::False},  {"null", Keyword::Null},
+};
+inline constexpr size_t shortest = 2;
+inline constexpr size_t longest = 5;
+
+inline bool spells(std::string_view text, std::string_view lowerWord)
+{
+    if (text.size() != lowerWord.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lowerWord[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace keyword_spellings
+
+// The keyword that the text is, in any case: true, on, yes; false, off, no, none; null. Asked of
+// every key and every piece of a value, so inline.
+inline std::optional<Keyword> keywordNamed(std::string_view text)
+{
+    using namespace keyword_spellings;
+    if (text.size() < shortest || text.size() > longest)
+        return std::nullopt;
+    for (const Spelling& spelling : all)
+        if (spells(text, spelling.word))
+            return spelling.keyword;
+    return std::nullopt;
+}
 
 // The length of the longest number at the start of the text: -?[0-9]+, [0-9]*.[0-9]+ or
 // [0-9]+.[0-9]*; 0 when there is none.

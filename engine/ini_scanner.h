@@ -4,7 +4,10 @@
 // "${NAME}"), and counts lines as PHP counts them for its warnings.
 #pragma once
 
+#include "engine/ini_source.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,9 +34,14 @@ enum class TokenKind : unsigned char {
     Character,    // a single character: "=", '"', "]", "}", an operator, or one out of place
 };
 
+// Small enough to travel in registers: its length fits 32 bits, since the engine reads no text
+// longer than largestText (engine/ini_source.h).
 struct Token {
     Token() = default;
-    explicit Token(TokenKind kind, std::string_view text = {}) : kind(kind), text(text) {}
+    explicit Token(TokenKind kind, std::string_view text = {})
+        : kind(kind), length(static_cast<uint32_t>(text.size())), start(text.data())
+    {
+    }
     static Token single(char c)
     {
         Token token(TokenKind::Character);
@@ -43,15 +51,21 @@ struct Token {
 
     bool is(char c) const { return kind == TokenKind::Character && character == c; }
 
+    // The key, the piece of text or the name.
+    std::string_view text() const { return std::string_view(start, length); }
+
     TokenKind kind = TokenKind::End;
     char character = '\0'; // for TokenKind::Character
-    std::string_view text; // the key, the piece of text or the name
+    uint32_t length = 0;
+    const char* start = nullptr;
 };
+static_assert(largestText <= UINT32_MAX, "a token's length fits its field");
 
 // How PHP names the token in a syntax error: "TC_LABEL", "'='", "end of file", ...
 std::string describe(const Token& token);
 
-// Hands out the tokens of the text one by one; a UTF-8 byte-order mark before it is skipped.
+// Hands out the tokens of the text (of at most largestText bytes) one by one; a UTF-8 byte-order
+// mark before it is skipped.
 class Scanner
 {
 public:
