@@ -5,6 +5,7 @@
 #include "engine/ini_grammar.h"
 
 #include "engine/configuration.h"
+#include "engine/errors.h"
 #include "engine/ini_constants.h"
 #include "engine/ini_expression.h"
 #include "engine/ini_source.h"
@@ -318,6 +319,19 @@ void Parser::deliver(int kind, bool withValue, bool withIndex)
     if (withIndex)
         index = stringValue(third);
     callback(&key, withValue ? &value : nullptr, withIndex ? &index : nullptr, kind, argument);
+}
+
+bool parseReportingErrors(std::string_view text, const char* name, vorl_ini_parser_cb_t callback,
+                          void* argument)
+{
+    Parser parser(text, callback, argument);
+    try {
+        parser.parse();
+        return true;
+    } catch (const ParseError& error) {
+        vorl_error(E_WARNING, "%s in %s on line %d", error.message.c_str(), name, parser.line());
+        return false;
+    }
 }
 
 } // namespace vorl_ini

@@ -66,4 +66,9 @@ private:
     std::vector<PendingOperator> pending;
 };
 
+// Parses the text with a Parser; its error is reported through vorl_error as PHP's warning, naming
+// the file and the line ("... in NAME on line N"). False after an error.
+bool parseReportingErrors(std::string_view text, const char* name, vorl_ini_parser_cb_t callback,
+                          void* argument);
+
 } // namespace vorl_ini

@@ -131,7 +131,10 @@ inline constexpr Spelling all[] = {
 inline constexpr size_t shortest = 2;
 inline constexpr size_t longest = 5;
 
-inline bool spells(std::string_view text, std::string_view lowerWord)
+} // namespace keyword_spellings
+
+// Whether the text is the word (written in lower case) in any case of ASCII letters.
+inline bool isWordInAnyCase(std::string_view text, std::string_view lowerWord)
 {
     if (text.size() != lowerWord.size())
         return false;
@@ -143,8 +146,6 @@ inline bool spells(std::string_view text, std::string_view lowerWord)
     return true;
 }
 
-} // namespace keyword_spellings
-
 // The keyword that the text is, in any case: true, on, yes; false, off, no, none; null. Asked of
 // every key and every piece of a value, so inline.
 inline std::optional<Keyword> keywordNamed(std::string_view text)
@@ -153,7 +154,7 @@ inline std::optional<Keyword> keywordNamed(std::string_view text)
     if (text.size() < shortest || text.size() > longest)
         return std::nullopt;
     for (const Spelling& spelling : all)
-        if (spells(text, spelling.word))
+        if (isWordInAnyCase(text, spelling.word))
             return spelling.keyword;
     return std::nullopt;
 }

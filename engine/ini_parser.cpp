@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -29,24 +30,14 @@ FILE* streamOf(vorl_file_handle* file, std::string& failure)
 int parse(vorl_file_handle* file, const char* name, vorl_ini_parser_cb_t callback, void* argument)
 {
     std::string failure;
-    FILE* stream = streamOf(file, failure);
-    std::string text;
-    const bool read = stream && vorl_ini::readWholeStream(stream, name, text, failure);
-    if (stream)
-        fclose(stream);
+    const std::unique_ptr<FILE, int (*)(FILE*)> stream(streamOf(file, failure), fclose);
     file->handle.fp = nullptr;
-    if (!read) {
+    std::string text;
+    if (!stream || !vorl_ini::readWholeStream(stream.get(), name, text, failure)) {
         vorl_error(E_WARNING, "%s", failure.c_str());
         return -1;
     }
-    vorl_ini::Parser parser(text, callback, argument);
-    try {
-        parser.parse();
-        return 0;
-    } catch (const vorl_ini::ParseError& error) {
-        vorl_error(E_WARNING, "%s in %s on line %d", error.message.c_str(), name, parser.line());
-        return -1;
-    }
+    return vorl_ini::parseReportingErrors(text, name, callback, argument) ? 0 : -1;
 }
 
 } // namespace

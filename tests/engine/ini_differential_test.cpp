@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -193,6 +194,28 @@ const IniFixture fixtures[] = {
     {"QuoteAfterIndexAndBlank", "a = 1\nb[x] \"v\"\n"},
     {"OperatorAfterIndexAndBlanks", "a = 1\nb[x]  ~\n"},
     {"TabAfterIndex", "a = 1\nb[x] \t~\n"},
+    // The php.ini table as PHP keeps it.
+    {"PathSectionLeavesTheGlobalTable",
+     "vorl.log_dir = /var/log/p\n[PATH=/srv/other]\nvorl.log_dir = /srv/other/logs\n"
+     "[PHP]\nvorl.after = a\n"},
+    {"HostSectionLeavesTheGlobalTable",
+     "vorl.a = 1\n[HOST=www.example.com]\nvorl.a = 2\nvorl.b = ${vorl.a}\n"},
+    {"SectionsThatOnlyLookLikeHostOrPath",
+     "[HOST]\na = 1\n[PATH]\nb = 2\n[ HOST=x]\nc = 3\n[xPATH=/]\nd = 4\n[Hos]\ne = 5\n"},
+    {"HostOrPathInAnyCaseAndLonger", "a = 1\n[hosting]\nb = 2\n"},
+    {"QuotedPathSection", "a = 1\n[\"Path=/q\"]\nb = 2\n"},
+    {"HostSectionKeptInLowerCase", "; upper\n[\"HOST=UPPER\"]\nx = 1\n"},
+    {"PathSectionKeptWithoutEndingSlashes", "; /a/b\n[\"PATH=/a/b//\"]\nx = 1\n[other]\ny = 2\n"},
+    {"HostSectionsOfOneKeyMerge",
+     "a[] = 1\n[\"HOST=a\"]\nx = 1\n[\"HOST=b\"]\ny = 2\n[\"HOST=a\"]\nz = 3\nx = 4\n"},
+    {"HostSectionOfAKeyWithATextChangesNoTarget",
+     "a = t\n[\"HOST=a\"]\nx = 1\nextension = vorl_none.so\nl[] = 1\n[\"HOST=b\"]\ny = 2\n"
+     "[\"HOST=a\"]\nz = 3\n"},
+    {"NulInsideKey", std::string("vorl.log_dir = /real\nvorl.log_dir\0x = /evil\n", 44)},
+    {"NulInsideQuotedValue", std::string("a = \"x\0y\"\nb = 1\n", 16)},
+    {"ExtensionEntries",
+     "extension = vorl_none_a.so\nExtension = vorl_none_b.so\nzend_extension = vorl_none_c.so\n"
+     "extension[] = vorl_none_d\nkept = 1\n"},
     {"OnlyComments", "; nothing\n;; but comments\n\n"},
     {"EmptyFile", ""},
 };
@@ -228,5 +251,46 @@ TEST_P(IniDifferential, ReadAsPhpReadsIt)
 
 INSTANTIATE_TEST_SUITE_P(Files, IniDifferential, ::testing::ValuesIn(fixtures),
                          [](const auto& info) { return info.param.name; });
+
+// The dump without the directives that PHP's command line sets itself after loading php.ini (and
+// display_startup_errors, which the reference run sets with -d).
+std::string withoutCommandLineSettings(const std::string& dump)
+{
+    static const std::vector<std::string> settings = {
+        "display_startup_errors", "html_errors",      "implicit_flush",     "max_execution_time",
+        "max_input_time",         "output_buffering", "register_argc_argv",
+    };
+    std::string kept;
+    for (const std::string& line : splitLines(dump)) {
+        const bool setByTheCommandLine =
+            std::any_of(settings.begin(), settings.end(), [&line](const std::string& name) {
+                return line.compare(0, name.size() + 3, "[" + name + "]=") == 0;
+            });
+        if (!setByTheCommandLine)
+            kept += line + "\n";
+    }
+    return kept;
+}
+
+// The php.ini that Debian's php8.2-cli installs, with a product's lines appended, as an
+// administrator who moves it onto a host would have it.
+TEST(IniDifferentialDistribution, DebiansPhpIniWithAProductsLines)
+{
+    const std::string distribution = readFile("/etc/php/8.2/cli/php.ini");
+    ASSERT_NE("", distribution) << "php8.2-cli installs it";
+    TempDir dir;
+    const std::string path = dir.file("php.ini");
+    writeFile(path, distribution + "\nvorl.conf_dir = /opt/vorl/conf\nvorl.ini_file = vorl.ini\n"
+                                   "vorl_tarvish.log_verbosity_level = 3\n"
+                                   "[PATH=/srv/other]\nvorl.conf_dir = /srv/other/conf\n");
+    const std::vector<std::string> php = phpParseIniFiles({path});
+    ASSERT_EQ(1u, php.size()) << "PHP 8.2 could not be run";
+    EXPECT_EQ(php[0], dumpAsParseIniFile(path)) << "as parse_ini_file reads it";
+    const std::string loaded = phpLoadedIni(path);
+    EXPECT_NE(std::string::npos, loaded.find("[error_reporting]=22527\n")) << loaded;
+    EXPECT_EQ(withoutCommandLineSettings(loaded),
+              withoutCommandLineSettings(dumpAsLoadedPhpIni(path)))
+        << "as loaded as php.ini";
+}
 
 } // namespace
