@@ -329,7 +329,7 @@ bool parseReportingErrors(std::string_view text, const char* name, vorl_ini_pars
         parser.parse();
         return true;
     } catch (const ParseError& error) {
-        vorl_error(E_WARNING, "%s in %s on line %d", error.message.c_str(), name, parser.line());
+        vorl_error(E_WARNING, "%s in %s on line %zu", error.message.c_str(), name, parser.line());
         return false;
     }
 }

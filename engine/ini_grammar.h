@@ -36,7 +36,7 @@ public:
     void parse();
 
     // The line that PHP names in a warning about the last token read.
-    int line() const { return scanner.line(); }
+    size_t line() const { return scanner.line(); }
 
 private:
     // A prefix operator or an opening parenthesis that waits for its operand, or a binary

@@ -74,7 +74,7 @@ public:
     Token next();
 
     // The line of the text that PHP would name in a warning about the last token.
-    int line() const { return lineNumber; }
+    size_t line() const { return lineNumber; }
 
 private:
     enum class State { Key, AfterIndex, Value, SectionName, Index, DoubleQuotes, VariableName };
@@ -108,7 +108,7 @@ private:
 
     std::string_view input;
     size_t position = 0;
-    int lineNumber = 1;
+    size_t lineNumber = 1;
     static constexpr int maxDepth = 4;
     State states[maxDepth] = {State::Key};
     int depth = 0;
