@@ -101,6 +101,7 @@ Token Scanner::scanKey()
             enter(State::SectionName);
             return Token(TokenKind::Section);
         }
+        // A line end, or a comment with the line end after it, ends an empty statement.
         if (isNewline(c))
             return endOfLine(position);
         if (c == ';')
@@ -117,12 +118,8 @@ Token Scanner::scanKey()
         // A key that is a keyword is the keyword's token, out of place here; not so before "[".
         if (!opensIndex(position + label)) {
             const std::string_view word = withoutBlanks(input.substr(position, label));
-            if (const std::optional<Keyword> keyword = keywordNamed(word)) {
-                position += word.size() + blanksAt(input, position + word.size());
-                return Token(keyword == Keyword::True    ? TokenKind::BoolTrue
-                             : keyword == Keyword::False ? TokenKind::BoolFalse
-                                                         : TokenKind::Null);
-            }
+            if (const std::optional<Keyword> keyword = keywordNamed(word))
+                return keywordToken(*keyword, word.size());
         }
         return keyToken(position, label);
     }
@@ -150,6 +147,7 @@ Token Scanner::scanAfterIndex()
 // comment; a value also ends at the end of the text and at some bytes (endValue).
 Token Scanner::scanValue()
 {
+    // The end of the text ends the value.
     if (position == input.size())
         return endValue(0);
     if (isBlank(input[position])) {
@@ -163,6 +161,7 @@ Token Scanner::scanValue()
     }
     const char c = input[position];
     switch (c) {
+    // A line end, or a comment with the line end after it, ends the value.
     case '\n':
     case '\r':
         return endOfLine(position);
@@ -174,14 +173,16 @@ Token Scanner::scanValue()
     // A NUL byte ends the value.
     case '\0':
         return endValue(1);
+    // Quoted text: double quotes open a nested state, single quotes take their text whole.
     case '"':
         return nested(position + 1, State::DoubleQuotes, Token::single('"'));
     case '\'':
         return rawString(true);
+    // "${" opens a variable; a "$" at the end of the text or before a NUL byte ends the value;
+    // any other "$" is text.
     case '$':
         if (opensVariable(position))
             return nested(position + 2, State::VariableName, Token(TokenKind::DollarCurly));
-        // A "$" at the end of the text or before a NUL byte ends the value.
         if (position + 1 == input.size() || input[position + 1] == '\0')
             return endValue(1);
         return unquotedValueText();
@@ -207,12 +208,8 @@ Token Scanner::unquotedValueText()
     if (length == runsPastTheEnd)
         return Token{};
     const std::string_view text = input.substr(position, length);
-    if (const std::optional<Keyword> keyword = keywordNamed(text)) {
-        position += length + blanksAt(input, position + length);
-        return Token(keyword == Keyword::True    ? TokenKind::BoolTrue
-                     : keyword == Keyword::False ? TokenKind::BoolFalse
-                                                 : TokenKind::Null);
-    }
+    if (const std::optional<Keyword> keyword = keywordNamed(text))
+        return keywordToken(*keyword, length);
     TokenKind kind = TokenKind::String;
     if (wordLength(text) == length)
         kind = TokenKind::Constant;
@@ -333,6 +330,15 @@ Token Scanner::rawString(bool inValue)
     const std::string_view text = input.substr(position + 1, close - position - 1);
     position = close + 1;
     return Token(TokenKind::Raw, text);
+}
+
+// A keyword of the given length with the blanks after it.
+Token Scanner::keywordToken(Keyword keyword, size_t length)
+{
+    position += length + blanksAt(input, position + length);
+    return Token(keyword == Keyword::True    ? TokenKind::BoolTrue
+                 : keyword == Keyword::False ? TokenKind::BoolFalse
+                                             : TokenKind::Null);
 }
 
 // A key of the given length at start, with its blanks trimmed: an offset when "[" follows, whose

@@ -4,6 +4,7 @@
 // "${NAME}"), and counts lines as PHP counts them for its warnings.
 #pragma once
 
+#include "engine/ini_lexical.h"
 #include "engine/ini_source.h"
 
 #include <cstddef>
@@ -93,6 +94,7 @@ private:
     Token unquotedValueText();
     Token rawString(bool inValue);
     Token keyToken(size_t start, size_t length);
+    Token keywordToken(Keyword keyword, size_t length);
     Token endOfLine(size_t newline);
     Token comment(size_t semicolon);
     Token character(char c, size_t length);
