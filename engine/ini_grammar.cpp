@@ -40,7 +40,7 @@ ParseError unexpected(const Token& token, const char* expecting = nullptr)
 }
 
 // Takes a place on PHP's parser stack.
-void push(size_t depth)
+inline void push(size_t depth)
 {
     if (depth >= exhaustedDepth)
         throw ParseError{"memory exhausted"};
@@ -106,7 +106,7 @@ void appendConstant(std::string_view name, std::string& out)
         out.append(name);
 }
 
-vorl_value stringValue(const std::string& text)
+inline vorl_value stringValue(const std::string& text)
 {
     if (text.size() > largestText)
         throw ParseError{"a value of " + std::to_string(text.size()) +
@@ -265,6 +265,11 @@ void Parser::readBracketed(bool expandConstants, std::string& out)
 void Parser::appendPiece(const Token& token, size_t depth, bool expandConstants, std::string& out)
 {
     push(depth);
+    // Most values are unquoted text alone: that case first.
+    if (token.kind == TokenKind::String) {
+        out.append(token.start, token.length);
+        return;
+    }
     if (token.kind == TokenKind::DollarCurly)
         readVariable(depth, out);
     else if (token.is('"'))

@@ -51,7 +51,8 @@ private:
     Token readExpression(Token token, size_t depth, std::string& value);
     Token readText(Token token, size_t depth, bool expandConstants, std::string& out);
     void readBracketed(bool expandConstants, std::string& out);
-    void appendPiece(const Token& token, size_t depth, bool expandConstants, std::string& out);
+    inline void appendPiece(const Token& token, size_t depth, bool expandConstants,
+                            std::string& out);
     void readDoubleQuoted(size_t depth, std::string& out);
     void readVariable(size_t depth, std::string& out);
     void deliver(int kind, bool withValue, bool withIndex);
