@@ -199,9 +199,10 @@ Token Parser::readValue(int kind, size_t depth)
 // the token after the expression.
 Token Parser::readExpression(Token token, size_t depth, std::string& value)
 {
-    const size_t outside = pending.size();
-    auto waiting = [&](auto test) { return pending.size() > outside && test(pending.back().op); };
+    pending.clear();
+    auto waiting = [this](auto test) { return !pending.empty() && test(pending.back().op); };
     for (;;) {
+        // An operand: its prefix operators and opening parentheses, then its text.
         while (opensOperand(token)) {
             push(depth);
             pending.push_back({token.character, depth, {}});
@@ -212,16 +213,20 @@ Token Parser::readExpression(Token token, size_t depth, std::string& value)
             throw unexpected(token);
         token = readText(token, depth, true, value);
         for (;;) {
+            // The prefix operators before a complete operand bind it first,
             while (waiting(isPrefixOperator)) {
                 value = applyPrefix(pending.back().op, value);
                 depth = pending.back().depth;
                 pending.pop_back();
             }
+            // then a binary operator that waits for it as its right operand.
             if (waiting(isBinaryOperator)) {
                 value = applyBinary(pending.back().op, pending.back().left, value);
                 depth = pending.back().depth;
                 pending.pop_back();
             }
+            // A ")" closes the innermost parenthesis, whose content is a complete operand in
+            // its turn.
             if (!token.is(')') || !waiting([](char op) { return op == '('; }))
                 break;
             push(depth + 1);
@@ -229,6 +234,7 @@ Token Parser::readExpression(Token token, size_t depth, std::string& value)
             pending.pop_back();
             token = scanner.next();
         }
+        // A binary operator waits with its left operand for the right one.
         if (token.kind != TokenKind::Character || !isBinaryOperator(token.character))
             break;
         push(depth + 1);
@@ -236,7 +242,8 @@ Token Parser::readExpression(Token token, size_t depth, std::string& value)
         depth += 2;
         token = scanner.next();
     }
-    if (pending.size() > outside)
+    // What is left waiting is an open parenthesis.
+    if (!pending.empty())
         throw unexpected(token, expectingInParentheses);
     return token;
 }
