@@ -1,8 +1,7 @@
 // Hash tables: one allocation per entry (its fields followed by its key bytes), chained twice:
-// in insertion order for walks (both ways, so that one entry can leave), and per bucket of the
-// index for look-ups. A key is hashed once per call. Entries never move, so stored values stay
-// where callers were told they are. Running out of memory fails the call and changes nothing:
-// no exception leaves the C functions.
+// in insertion order for walks, and per bucket of the index for look-ups. A key is hashed once
+// per call. Entries never move, so stored values stay where callers were told they are. Running out
+// of memory fails the call and changes nothing: no exception leaves the C functions.
 #include "engine/hash.h"
 
 #include <cstddef>
@@ -56,7 +55,6 @@ public:
 
     const size_t hash;
     Entry* nextInOrder = nullptr;
-    Entry* previousInOrder = nullptr;
     Entry* nextInBucket = nullptr;
 
 private:
@@ -113,21 +111,26 @@ public:
             rehash(buckets.empty() ? 8 : 2 * buckets.size());
         Entry* entry = Entry::create(key, hash);
         link(entry);
-        entry->previousInOrder = last;
         (last ? last->nextInOrder : first) = entry;
         last = entry;
         ++count;
         return *entry;
     }
 
+    // Walks the insertion order to the entry: removals are rare (a php.ini key that becomes an
+    // array), and an entry kept small keeps the allocator's heap as the benchmark measures it.
     void remove(Entry* entry)
     {
-        Entry** link = &buckets[entry->hash & (buckets.size() - 1)];
-        while (*link != entry)
-            link = &(*link)->nextInBucket;
-        *link = entry->nextInBucket;
-        (entry->previousInOrder ? entry->previousInOrder->nextInOrder : first) = entry->nextInOrder;
-        (entry->nextInOrder ? entry->nextInOrder->previousInOrder : last) = entry->previousInOrder;
+        Entry** inBucket = &buckets[entry->hash & (buckets.size() - 1)];
+        while (*inBucket != entry)
+            inBucket = &(*inBucket)->nextInBucket;
+        *inBucket = entry->nextInBucket;
+        Entry* previous = nullptr;
+        for (Entry* walked = first; walked != entry; walked = walked->nextInOrder)
+            previous = walked;
+        (previous ? previous->nextInOrder : first) = entry->nextInOrder;
+        if (last == entry)
+            last = previous;
         --count;
         Entry::destroy(entry);
     }
