@@ -2,11 +2,11 @@
 #include "engine/configuration.h"
 
 #include "engine/hash.h"
-#include "engine/ini_parser.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace
 {
@@ -26,25 +26,16 @@ vorl_hash_table& table()
     return configuration;
 }
 
-void store(const char* name, unsigned int name_length, const char* text, size_t text_length)
+// A copy of the bytes with a NUL after them, which the caller frees; nullptr when memory runs
+// out. The table's keys are names with their NUL, and its texts end in one.
+char* withNul(const char* bytes, size_t length)
 {
-    vorl_value value{};
-    value.value.str.val = static_cast<char*>(malloc(text_length + 1));
-    memcpy(value.value.str.val, text, text_length);
-    value.value.str.val[text_length] = '\0';
-    value.value.str.len = static_cast<int32_t>(text_length);
-    value.type = VORL_IS_STRING;
-    std::string key(name, name_length);
-    key.push_back('\0');
-    _vorl_hash_add_or_update(&table(), key.data(), static_cast<unsigned int>(key.size()), &value,
-                             sizeof value, nullptr, VORL_HASH_UPDATE);
-}
-
-void storeEntry(vorl_value* key, vorl_value* value, vorl_value*, int kind, void*)
-{
-    if (kind == VORL_INI_PARSER_ENTRY && value)
-        store(key->value.str.val, static_cast<unsigned int>(key->value.str.len),
-              value->value.str.val, static_cast<size_t>(value->value.str.len));
+    char* copy = static_cast<char*>(malloc(length + 1));
+    if (copy) {
+        memcpy(copy, bytes, length);
+        copy[length] = '\0';
+    }
+    return copy;
 }
 
 } // namespace
@@ -73,9 +64,39 @@ int cfg_get_string(const char* name, char** result)
     return 0;
 }
 
+int vorl_configuration_store(const char* name, size_t name_length, const char* value,
+                             size_t value_length)
+{
+    if (name_length >= UINT_MAX || value_length > INT32_MAX)
+        return -1;
+    vorl_value record{};
+    record.value.str.val = withNul(value, value_length);
+    char* key = withNul(name, name_length);
+    int result = -1;
+    if (record.value.str.val && key) {
+        record.value.str.len = static_cast<int32_t>(value_length);
+        record.type = VORL_IS_STRING;
+        result = _vorl_hash_add_or_update(&table(), key, static_cast<unsigned int>(name_length + 1),
+                                          &record, sizeof record, nullptr, VORL_HASH_UPDATE);
+    }
+    if (result != 0)
+        free(record.value.str.val);
+    free(key);
+    return result;
+}
+
+int vorl_configuration_remove(const char* name, size_t name_length)
+{
+    char* key = withNul(name, name_length);
+    const int result =
+        key ? vorl_hash_del(&table(), key, static_cast<unsigned int>(name_length + 1)) : -1;
+    free(key);
+    return result;
+}
+
 void vorl_configuration_set(const char* name, const char* value)
 {
-    store(name, static_cast<unsigned int>(strlen(name)), value, strlen(value));
+    vorl_configuration_store(name, strlen(name), value, strlen(value));
 }
 
 int vorl_configuration_define(const char* definition)
@@ -86,16 +107,7 @@ int vorl_configuration_define(const char* definition)
     if (name_length == 0)
         return -1;
     const char* value = equals ? equals + 1 : "1";
-    store(definition, static_cast<unsigned int>(name_length), value, strlen(value));
-    return 0;
-}
-
-int vorl_configuration_load_file(const char* path)
-{
-    vorl_file_handle file{};
-    file.type = VORL_HANDLE_FILENAME;
-    file.filename = path;
-    return vorl_parse_ini_file(&file, 1, VORL_INI_SCANNER_NORMAL, storeEntry, nullptr);
+    return vorl_configuration_store(definition, name_length, value, strlen(value));
 }
 
 } // extern "C"

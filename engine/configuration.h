@@ -1,8 +1,11 @@
-// The php.ini table: the directives that the host read from its ini file and from -d options.
-// Names are looked up with their length counting the terminating NUL.
+// The php.ini table: the directives that the host read from its ini file and from -d options,
+// texts keyed by names whose length counts the terminating NUL. Keys and values keep every byte
+// (a NUL byte among them included).
 #pragma once
 
 #include "engine/values.h"
+
+#include <stddef.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -16,17 +19,20 @@ int cfg_get_string(const char* name, char** result);
 int vorl_get_configuration_directive(const char* name, unsigned int name_length,
                                      vorl_value* contents);
 
-// Host side: sets one php.ini directive (a later setting replaces an earlier one).
+// Host side: sets one php.ini directive (a later setting replaces an earlier one); the name and
+// the value are the bytes given, without the name's NUL. -1 when they are too long for the table
+// (the value's length must fit 31 bits) or memory runs out.
+int vorl_configuration_store(const char* name, size_t name_length, const char* value,
+                             size_t value_length);
+
+// Host side: removes a php.ini directive (the name without its NUL); -1 when it is not set.
+int vorl_configuration_remove(const char* name, size_t name_length);
+
+// Host side: vorl_configuration_store of NUL-terminated texts.
 void vorl_configuration_set(const char* name, const char* value);
 
 // Host side: a -d option, "NAME=VALUE", or "NAME" alone for the value "1"; -1 for an empty name.
 int vorl_configuration_define(const char* definition);
-
-// Host side: reads an ini file into the table, its "key = value" entries in file order (so that
-// ${NAME} sees those before it; sections group nothing here, and "key[index]" entries are left
-// out, since the table holds texts); 0, or -1 when it cannot be opened or holds a syntax error
-// (the entries before the error are kept).
-int vorl_configuration_load_file(const char* path);
 
 #ifdef __cplusplus
 }

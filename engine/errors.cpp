@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace
@@ -52,13 +53,21 @@ void vorl_error(int type, const char* format_text, ...)
 {
     va_list args;
     va_start(args, format_text);
-    const std::string message = format(format_text, args);
+    std::string message;
+    bool formatted = true;
+    try {
+        message = format(format_text, args);
+    } catch (const std::bad_alloc&) {
+        formatted = false;
+    }
     va_end(args);
+    // Without memory for the message, its format says what went wrong.
+    const char* text = formatted ? message.c_str() : format_text;
     if (errorHook) {
-        errorHook(type, message.c_str());
+        errorHook(type, text);
         return;
     }
-    fprintf(stderr, "%s: %s\n", vorl_error_level_name(type), message.c_str());
+    fprintf(stderr, "%s: %s\n", vorl_error_level_name(type), text);
     fflush(stderr);
 }
 

@@ -1,13 +1,17 @@
 // The list of loaded engine extensions; records are copied into it and numbered in load order.
 #include "engine/extensions.h"
 
+#include <new>
+
 extern "C" {
 
 vorl_extension_list vorl_extensions = {nullptr, nullptr, 0};
 
 vorl_extension* vorl_register_extension(const vorl_extension* extension, void* handle)
 {
-    auto* node = new vorl_extension_node{nullptr, *extension};
+    auto* node = new (std::nothrow) vorl_extension_node{nullptr, *extension};
+    if (!node)
+        return nullptr;
     node->extension.handle = handle;
     node->extension.resource_number = vorl_extensions.count++;
     if (vorl_extensions.tail)

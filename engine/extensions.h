@@ -58,7 +58,7 @@ typedef struct vorl_extension_list {
 extern vorl_extension_list vorl_extensions;
 
 // Host side: appends a copy of the record with the next resource number (0, 1, ...) and the
-// library handle; returns the copy held in the list.
+// library handle; returns the copy held in the list, or NULL when memory runs out.
 vorl_extension* vorl_register_extension(const vorl_extension* extension, void* handle);
 
 // Host side: runs the start-up hook of every loaded engine extension, in load order.

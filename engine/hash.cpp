@@ -1,7 +1,7 @@
 // Hash tables: one allocation per entry (its fields followed by its key bytes), chained twice:
 // in insertion order for walks, and per bucket of the index for look-ups. A key is hashed once
-// per call. Entries never move, so stored values stay where callers were told they are; they
-// are removed only all together.
+// per call. Entries never move, so stored values stay where callers were told they are. Running out
+// of memory fails the call and changes nothing: no exception leaves the C functions.
 #include "engine/hash.h"
 
 #include <cstddef>
@@ -36,14 +36,19 @@ public:
 
     void* value() { return large ? static_cast<void*>(large.get()) : small; }
 
-    void store(const void* bytes, unsigned int size)
+    // Storage for a value of the size: none needed (nullptr) when it fits the entry itself.
+    static std::unique_ptr<std::max_align_t[]> storageFor(unsigned int size)
     {
-        if (size > inlineSize) {
-            const size_t slots = (size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
-            large = std::make_unique<std::max_align_t[]>(slots);
-        } else {
-            large.reset();
-        }
+        if (size <= inlineSize)
+            return nullptr;
+        const size_t slots = (size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+        return std::make_unique<std::max_align_t[]>(slots);
+    }
+
+    // Stores the value in the storage that storageFor gave for its size.
+    void store(const void* bytes, unsigned int size, std::unique_ptr<std::max_align_t[]> storage)
+    {
+        large = std::move(storage);
         if (size)
             memcpy(value(), bytes, size);
     }
@@ -99,6 +104,7 @@ public:
         return nullptr;
     }
 
+    // Throws std::bad_alloc, the table unchanged, when memory runs out.
     Entry& add(std::string_view key, size_t hash)
     {
         if (count >= buckets.size())
@@ -109,6 +115,24 @@ public:
         last = entry;
         ++count;
         return *entry;
+    }
+
+    // Walks the insertion order to the entry: removals are rare (a php.ini key that becomes an
+    // array), and an entry kept small keeps the allocator's heap as the benchmark measures it.
+    void remove(Entry* entry)
+    {
+        Entry** inBucket = &buckets[entry->hash & (buckets.size() - 1)];
+        while (*inBucket != entry)
+            inBucket = &(*inBucket)->nextInBucket;
+        *inBucket = entry->nextInBucket;
+        Entry* previous = nullptr;
+        for (Entry* walked = first; walked != entry; walked = walked->nextInOrder)
+            previous = walked;
+        (previous ? previous->nextInOrder : first) = entry->nextInOrder;
+        if (last == entry)
+            last = previous;
+        --count;
+        Entry::destroy(entry);
     }
 
     Entry* first = nullptr;
@@ -124,7 +148,8 @@ private:
 
     void rehash(size_t size)
     {
-        buckets.assign(size, nullptr);
+        std::vector<Entry*> larger(size, nullptr);
+        buckets.swap(larger);
         for (Entry* entry = first; entry; entry = entry->nextInOrder)
             link(entry);
     }
@@ -171,16 +196,30 @@ int _vorl_hash_add_or_update(vorl_hash_table* table, const char* key, unsigned i
     const std::string_view name(key, key_length);
     const size_t hash = Entries::hashOf(name);
     Entry* entry = entries.find(name, hash);
-    if (entry) {
-        if (flag == VORL_HASH_ADD)
-            return -1;
-        release(table, *entry);
-    } else {
-        entry = &entries.add(name, hash);
+    if (entry && flag == VORL_HASH_ADD)
+        return -1;
+    try {
+        std::unique_ptr<std::max_align_t[]> storage = Entry::storageFor(value_size);
+        if (entry)
+            release(table, *entry);
+        else
+            entry = &entries.add(name, hash);
+        entry->store(value, value_size, std::move(storage));
+    } catch (const std::bad_alloc&) {
+        return -1;
     }
-    entry->store(value, value_size);
     if (stored)
         *stored = entry->value();
+    return 0;
+}
+
+int vorl_hash_del(vorl_hash_table* table, const char* key, unsigned int key_length)
+{
+    Entry* entry = findIn(table, std::string_view(key, key_length));
+    if (!entry)
+        return -1;
+    release(table, *entry);
+    entriesOf(table).remove(entry);
     return 0;
 }
 

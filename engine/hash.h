@@ -42,8 +42,12 @@ int _vorl_hash_init(vorl_hash_table* table, unsigned int size_hint, vorl_hash_fu
 
 // Stores a copy of value_size bytes under the key. With VORL_HASH_ADD an existing key fails (-1);
 // with VORL_HASH_UPDATE it is replaced. The stored copy's address goes to *stored when given.
+// -1, the table unchanged, when memory runs out.
 int _vorl_hash_add_or_update(vorl_hash_table* table, const char* key, unsigned int key_length,
                              const void* value, unsigned int value_size, void** stored, int flag);
+
+// Removes the key's entry, its value going to the destructor; -1 when the key is absent.
+int vorl_hash_del(vorl_hash_table* table, const char* key, unsigned int key_length);
 
 // Adds the key with an empty value; -1 when it is already there.
 int vorl_hash_add_empty_element(vorl_hash_table* table, const char* key, unsigned int key_length);

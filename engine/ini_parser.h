@@ -1,19 +1,16 @@
-// The engine's ini parser in PHP's normal scanner mode, reading what PHP's own parser reads:
-// "key = value" entries, "[section]" lines, "key[] = value" and "key[index] = value" entries, ";"
-// comments, CR, LF and CRLF line ends and a UTF-8 byte-order mark. A value joins unquoted text
-// (blanks inside kept, blanks around it dropped), 'single-quoted' text taken as it is,
-// "double-quoted" text (the escapes \" \\ \$ resolved, line ends kept) and ${NAME}, which is the
-// php.ini directive NAME, else the environment variable NAME, else empty. A whole value of
-// true/on/yes in any case reads "1", of false/off/no/none/null "". PHP's constants and its
-// expression operators are not supported: a constant's name is taken as text, and the operators
-// | & ^ ~ ! ( ) give a syntax error.
+// The engine's ini parser in PHP's normal scanner mode, reading what PHP 8.2's own parser reads
+// (engine/ini_grammar.h): "key = value" entries, "[section]" lines, "key[] = value" and
+// "key[index] = value" entries, ";" comments, CR, LF and CRLF line ends and a UTF-8 byte-order
+// mark; values of unquoted, quoted and variable text, PHP's error-level constants and its
+// expression operators | & ^ ~ ! ( ).
 //
 // The parser calls the callback once per event, takes over the handle's stream and closes it. A
 // syntax error is reported through vorl_error as PHP's warning, naming the file and the line
 // ("syntax error, unexpected '=' in FILE on line 3"), and parsing stops there: the events before
 // it have been delivered, as PHP delivers them (an entry whose value is cut short by the error
 // among them, as in "key = Hello!"). Where PHP ends reading early without an error (at an
-// unclosed single quote, say), so does the parser.
+// unclosed single quote, say), so does the parser. A file that cannot be read whole is reported
+// too ("cannot read FILE: REASON") and none of it is parsed.
 #pragma once
 
 #include "engine/file_handle.h"
@@ -37,9 +34,9 @@ typedef void (*vorl_ini_parser_cb_t)(vorl_value* key, vorl_value* value, vorl_va
                                      int kind, void* argument);
 
 // 0 when the file was read without a syntax error, -1 on a syntax error or when the file cannot
-// be opened.
-// The handle is a stdio stream (VORL_HANDLE_FP) or a path (VORL_HANDLE_FILENAME); errors are
-// always reported at once, and only the normal scanner mode exists.
+// be read. The handle is a stdio stream (VORL_HANDLE_FP) or the path of a regular file
+// (VORL_HANDLE_FILENAME); errors are always reported at once, and only the normal scanner mode
+// exists.
 int vorl_parse_ini_file(vorl_file_handle* file, int unbuffered_errors, int scanner_mode,
                         vorl_ini_parser_cb_t callback, void* argument);
 

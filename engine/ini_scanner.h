@@ -1,8 +1,11 @@
 // The lexical side of the engine's ini parser: cuts ini text into the tokens of PHP's ini format
-// in normal mode, the way PHP's own scanner does (longest match, and the same states: a key, a
-// value, a section name, an index in "key[index]", a double-quoted string, a "${NAME}"), and
-// counts lines as PHP counts them for its warnings.
+// in normal mode, the way PHP's own scanner does (longest match, and the same states: a key, the
+// key right after "key[index]", a value, a section name, an index, a double-quoted string, a
+// "${NAME}"), and counts lines as PHP counts them for its warnings.
 #pragma once
+
+#include "engine/ini_lexical.h"
+#include "engine/ini_source.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +24,7 @@ enum class TokenKind : unsigned char {
     BoolTrue,     // true, on, yes in any case
     BoolFalse,    // false, off, no, none in any case
     Null,         // null in any case
-    Constant,     // a word
+    Constant,     // a word: the name of a constant
     Number,       // a number
     String,       // other unquoted text
     Whitespace,   // blanks inside a value
@@ -29,10 +32,11 @@ enum class TokenKind : unsigned char {
     DollarCurly,  // "${"
     VariableName, // the NAME of "${NAME}"
     QuotedString, // text between double quotes, its escapes not resolved yet
-    Character,    // a single character: "=", '"', "]", "}" or one that is out of place
+    Character,    // a single character: "=", '"', "]", "}", an operator, or one out of place
 };
 
-// Small enough to travel in registers.
+// Small enough to travel in registers: its length fits 32 bits, since the engine reads no text
+// longer than largestText (engine/ini_source.h).
 struct Token {
     Token() = default;
     explicit Token(TokenKind kind, std::string_view text = {})
@@ -46,6 +50,8 @@ struct Token {
         return token;
     }
 
+    bool is(char c) const { return kind == TokenKind::Character && character == c; }
+
     // The key, the piece of text or the name.
     std::string_view text() const { return std::string_view(start, length); }
 
@@ -54,11 +60,13 @@ struct Token {
     uint32_t length = 0;
     const char* start = nullptr;
 };
+static_assert(largestText <= UINT32_MAX, "a token's length fits its field");
 
 // How PHP names the token in a syntax error: "TC_LABEL", "'='", "end of file", ...
 std::string describe(const Token& token);
 
-// Hands out the tokens of the text one by one; a UTF-8 byte-order mark before it is skipped.
+// Hands out the tokens of the text (of at most largestText bytes) one by one; a UTF-8 byte-order
+// mark before it is skipped.
 class Scanner
 {
 public:
@@ -67,39 +75,42 @@ public:
     Token next();
 
     // The line of the text that PHP would name in a warning about the last token.
-    int line() const { return lineNumber; }
+    size_t line() const { return lineNumber; }
 
 private:
-    enum class State { Key, Value, SectionName, Index, DoubleQuotes, VariableName };
+    enum class State { Key, AfterIndex, Value, SectionName, Index, DoubleQuotes, VariableName };
 
+    // One function per state.
     Token scanKey();
+    Token scanAfterIndex();
     Token scanValue();
     Token scanSectionName();
     Token scanIndex();
     Token scanDoubleQuotes();
     Token scanVariableName();
-    Token bracketedText();
 
-    Token textUpTo(size_t end, TokenKind kind);
+    // Pieces that several states share.
+    Token bracketedText();
+    Token unquotedValueText();
+    Token rawString(bool inValue);
     Token keyToken(size_t start, size_t length);
+    Token keywordToken(Keyword keyword, size_t length);
     Token endOfLine(size_t newline);
     Token comment(size_t semicolon);
-    Token rawString(bool inValue);
-    Token valuePiece();
     Token character(char c, size_t length);
-    void enter(State state);
+    Token textUpTo(size_t end, TokenKind kind);
+    Token endValue(size_t consumed);
     Token nested(size_t end, State state, Token token);
+    void enter(State state);
     void pop();
 
     bool opensVariable(size_t at) const;
-    size_t blanksFrom(size_t at) const;
-    size_t newlineLength(size_t at) const;
+    bool opensIndex(size_t at) const;
     size_t labelLength(size_t at) const;
-    size_t runLength(size_t at, unsigned char byteClass, bool backslashes) const;
 
     std::string_view input;
     size_t position = 0;
-    int lineNumber = 1;
+    size_t lineNumber = 1;
     static constexpr int maxDepth = 4;
     State states[maxDepth] = {State::Key};
     int depth = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -31,7 +32,11 @@ int vorl_startup_module(vorl_module_entry* module)
     if (!module->name || isStarted(module->name))
         return -1;
     auto& modules = startedModules();
-    modules.push_back(module);
+    try {
+        modules.push_back(module);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
     module->module_number = static_cast<int>(modules.size());
     module->type = VORL_MODULE_PERSISTENT;
     if (module->module_startup_func &&

@@ -3,6 +3,7 @@
 #include "engine/paths.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -34,12 +35,10 @@ std::string normalised(const std::string& path)
     return result.empty() ? "/" : result;
 }
 
-} // namespace
-
-extern "C" char* expand_filepath(const char* path, char* real_path)
+// The absolute, normalised form of path into real_path; throws std::bad_alloc when memory runs
+// out.
+char* expanded(const char* path, char* real_path)
 {
-    if (!path || !*path || !real_path)
-        return nullptr;
     std::string absolute = path;
     if (path[0] != '/') {
         char directory[VORL_MAXPATHLEN];
@@ -52,4 +51,17 @@ extern "C" char* expand_filepath(const char* path, char* real_path)
         return nullptr;
     memcpy(real_path, result.c_str(), result.size() + 1);
     return real_path;
+}
+
+} // namespace
+
+extern "C" char* expand_filepath(const char* path, char* real_path)
+{
+    if (!path || !*path || !real_path)
+        return nullptr;
+    try {
+        return expanded(path, real_path);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }

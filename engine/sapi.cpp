@@ -1,6 +1,7 @@
 // The server-API record and the host's setting of its name.
 #include "engine/sapi.h"
 
+#include <new>
 #include <string>
 
 namespace
@@ -21,9 +22,13 @@ void vorl_sapi_set_name(const char* name)
         sapi_module.pretty_name = nullptr;
         return;
     }
-    currentName = name;
-    sapi_module.name = currentName.c_str();
-    sapi_module.pretty_name = currentName.c_str();
+    try {
+        currentName = name;
+        sapi_module.name = currentName.c_str();
+    } catch (const std::bad_alloc&) {
+        sapi_module.name = nullptr;
+    }
+    sapi_module.pretty_name = sapi_module.name;
 }
 
 } // extern "C"

@@ -1,6 +1,9 @@
 // The configuration layer: config_hash holds the product directives of the extra ini files
 // (keys are names with their NUL, values engine string records with a private copy of the
-// text); reload_hash is the set of directives that a reload may bring in.
+// text); reload_hash is the set of directives that a reload may bring in. Only regular files are
+// read, opened without ever waiting (a FIFO would wait for a writer). Everything here is plain C
+// calls on fixed buffers, so no C++ exception can leave the layer's C functions; running out of
+// memory is reported like any other failure to read a file.
 #include "host/config.h"
 
 #include "engine/configuration.h"
@@ -15,8 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -30,6 +34,8 @@ int reload_hash_built = 0;
 int reloading = 0;
 int read_warning_armed = 1;
 char ini_opened_path[maxPath];
+// Set when an entry of the file being read could not be stored for want of memory.
+int entry_lost = 0;
 
 void free_config_value(void* stored)
 {
@@ -57,29 +63,54 @@ void ini_entry_callback(vorl_value* key, vorl_value* value, vorl_value*, int kin
         return;
     if (reloading && vorl_config_reload_directive(key->value.str.val) != 1)
         return;
-    void* stored;
-    _vorl_hash_add_or_update(&config_hash, key->value.str.val,
-                             static_cast<unsigned int>(keyLength + 1), value, sizeof *value,
-                             &stored, VORL_HASH_UPDATE);
-    auto* copy = static_cast<vorl_value*>(stored);
-    copy->value.str.val =
+    // The copy first: the table's value must own its text from the start.
+    vorl_value copy = *value;
+    copy.value.str.val =
         vorl_strndup(value->value.str.val, static_cast<unsigned int>(value->value.str.len));
+    if (!copy.value.str.val ||
+        _vorl_hash_add_or_update(&config_hash, key->value.str.val,
+                                 static_cast<unsigned int>(keyLength + 1), &copy, sizeof copy,
+                                 nullptr, VORL_HASH_UPDATE) != 0) {
+        free(copy.value.str.val);
+        entry_lost = 1;
+    }
+}
+
+// Failure 8, once in the life of the process.
+void report_unreadable(const char* path, const char* reason)
+{
+    if (read_warning_armed) {
+        vorl_error(E_WARNING, "Failed to read vorl.ini file [%s], %s", path, reason);
+        read_warning_armed = 0;
+    }
+}
+
+// The stream of the regular file at path, or NULL with the reason.
+FILE* open_regular_file(const char* path, const char** reason)
+{
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status;
+    if (descriptor < 0 || fstat(descriptor, &status) != 0)
+        *reason = strerror(errno);
+    else if (S_ISDIR(status.st_mode))
+        *reason = strerror(EISDIR);
+    else if (!S_ISREG(status.st_mode))
+        *reason = "not a regular file";
+    else if (FILE* stream = fdopen(descriptor, "r"))
+        return stream;
+    else
+        *reason = strerror(errno);
+    if (descriptor >= 0)
+        close(descriptor);
+    return nullptr;
 }
 
 int read_ini_file(const char* path)
 {
-    struct stat status;
-    FILE* stream = nullptr;
-    int error = EISDIR;
-    if (stat(path, &status) != 0)
-        error = errno;
-    else if (!S_ISDIR(status.st_mode) && !(stream = fopen(path, "r")))
-        error = errno;
+    const char* reason = nullptr;
+    FILE* stream = open_regular_file(path, &reason);
     if (!stream) {
-        if (read_warning_armed) {
-            vorl_error(E_WARNING, "Failed to read vorl.ini file [%s], %s", path, strerror(error));
-            read_warning_armed = 0;
-        }
+        report_unreadable(path, reason);
         return -1;
     }
     vorl_file_handle file;
@@ -87,7 +118,12 @@ int read_ini_file(const char* path)
     file.type = VORL_HANDLE_FP;
     file.filename = path;
     file.handle.fp = stream;
+    entry_lost = 0;
     vorl_parse_ini_file(&file, 1, VORL_INI_SCANNER_NORMAL, ini_entry_callback, nullptr);
+    if (entry_lost) {
+        report_unreadable(path, strerror(ENOMEM));
+        return -1;
+    }
     return 0;
 }
 
@@ -134,21 +170,33 @@ constexpr ComposeFailures iniFileFailures = {
     "ini file path too long (%s: %s, %s: %s)",
 };
 
+// Joins directory, "/" and name into path (of maxPath bytes); false when they do not fit.
+bool join_path(const char* directory, const char* name, char* path)
+{
+    const size_t directoryLength = strlen(directory);
+    const size_t nameLength = strlen(name);
+    if (directoryLength + nameLength + 2 > maxPath)
+        return false;
+    memcpy(path, directory, directoryLength);
+    path[directoryLength] = '/';
+    memcpy(path + directoryLength + 1, name, nameLength + 1);
+    return true;
+}
+
 // Composes vorl.conf_dir, "/" and the php.ini directive's value into path and ini_opened_path.
 bool compose_under_conf_dir(const char* directive, const char* name,
-                            const ComposeFailures& failures, std::string& path)
+                            const ComposeFailures& failures, char* path)
 {
     char* conf_dir;
     if (cfg_get_string("vorl.conf_dir", &conf_dir) != 0) {
         vorl_error(E_ERROR, failures.missingConfDir, directive, name, "vorl.conf_dir");
         return false;
     }
-    if (strlen(conf_dir) + strlen(name) + 2 > maxPath) {
+    if (!join_path(conf_dir, name, path)) {
         vorl_error(E_ERROR, failures.tooLong, "vorl.conf_dir", conf_dir, directive, name);
         return false;
     }
-    path = std::string(conf_dir) + "/" + name;
-    memcpy(ini_opened_path, path.c_str(), path.size() + 1);
+    memcpy(ini_opened_path, path, strlen(path) + 1);
     return true;
 }
 
@@ -164,6 +212,8 @@ int apply_entry_callback(void* stored, int, va_list, vorl_hash_key* key)
     // A copy of all length bytes: a value may hold NUL bytes (as PHP's do), and the directive's
     // value and length must agree.
     char* duplicate = vorl_strndup(value->value.str.val, length);
+    if (!duplicate)
+        return VORL_HASH_APPLY_KEEP;
     if (directive->on_modify &&
         directive->on_modify(directive, duplicate, length, directive->mh_arg1, directive->mh_arg2,
                              directive->mh_arg3, -1) == -1) {
@@ -195,14 +245,15 @@ int vorl_config_hash_init_scandir(const char* directory)
         vorl_error(E_WARNING, "Failed to open the scandir [%s]: %s", directory, strerror(errno));
         return -1;
     }
+    char path[maxPath];
     while (const dirent* entry = readdir(scan)) {
         if (!is_ini_file_name(entry->d_name))
             continue;
-        if (strlen(directory) + strlen(entry->d_name) + 2 > maxPath) {
+        if (!join_path(directory, entry->d_name, path)) {
             vorl_error(E_WARNING, "Will not parse [%s]: the path is too long", entry->d_name);
             continue;
         }
-        read_ini_file((std::string(directory) + "/" + entry->d_name).c_str());
+        read_ini_file(path);
     }
     if (closedir(scan) != 0)
         vorl_error(E_WARNING, "Failed to close the scandir [%s]: %s", directory, strerror(errno));
@@ -213,17 +264,17 @@ int vorl_config_parse_ini_files(void)
 {
     if (!config_hash_built)
         return -1;
-    std::string path;
+    char path[maxPath];
     char* name;
     if (cfg_get_string("vorl.ini_scandir", &name) == 0) {
         if (!compose_under_conf_dir("vorl.ini_scandir", name, scandirFailures, path))
             return -1;
-        return vorl_config_hash_init_scandir(path.c_str());
+        return vorl_config_hash_init_scandir(path);
     }
     if (cfg_get_string("vorl.ini_file", &name) == 0) {
         if (!compose_under_conf_dir("vorl.ini_file", name, iniFileFailures, path))
             return -1;
-        return read_ini_file(path.c_str());
+        return read_ini_file(path);
     }
     return 0;
 }

@@ -1,51 +1,55 @@
-// Reading php.ini for the host: every entry goes into the engine's php.ini table, and every
-// "extension" entry is kept in file order, since the table holds only the last one.
+// Reading php.ini for the host: the engine loads it into its php.ini table and hands back the
+// modules that it names.
 #include "vorl-host/host_ini.h"
 
 #include "engine/configuration.h"
-#include "engine/ini_parser.h"
+#include "engine/php_ini_loading.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <sys/stat.h>
 
 namespace
 {
 
-const char EXTENSION_DIRECTIVE[] = "extension";
-
-void storeEntry(vorl_value* key, vorl_value* value, vorl_value*, int kind, void* modules)
+bool exists(const std::string& path)
 {
-    if (kind != VORL_INI_PARSER_ENTRY || !value)
-        return;
-    vorl_configuration_set(key->value.str.val, value->value.str.val);
-    if (strcmp(key->value.str.val, EXTENSION_DIRECTIVE) == 0)
-        static_cast<std::vector<std::string>*>(modules)->emplace_back(value->value.str.val);
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+bool isDirectory(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 } // namespace
 
-bool loadIniFile(const std::string& path, std::vector<std::string>& modules, std::string& error)
+std::string phpIniPath(const std::string& given, const std::string& sapiName)
 {
-    FILE* stream = fopen(path.c_str(), "r");
-    if (!stream) {
-        error = "cannot open " + path + ": " + strerror(errno);
+    if (!isDirectory(given))
+        return given;
+    const std::string forServerApi = given + "/php-" + sapiName + ".ini";
+    return exists(forServerApi) ? forServerApi : given + "/php.ini";
+}
+
+bool loadIniFile(const std::string& path, HostModules& loaded, std::string& error)
+{
+    vorl_ini::LoadedPhpIni fromFile;
+    if (!vorl_ini::loadPhpIni(path, fromFile, error))
         return false;
-    }
-    vorl_file_handle file{};
-    file.type = VORL_HANDLE_FP;
-    file.filename = path.c_str();
-    file.handle.fp = stream;
-    vorl_parse_ini_file(&file, 1, VORL_INI_SCANNER_NORMAL, storeEntry, &modules);
+    loaded.modules.insert(loaded.modules.end(), fromFile.extensions.begin(),
+                          fromFile.extensions.end());
+    loaded.engineExtensions.insert(loaded.engineExtensions.end(), fromFile.engineExtensions.begin(),
+                                   fromFile.engineExtensions.end());
     return true;
 }
 
-bool applyDefinition(const std::string& definition, std::vector<std::string>& modules)
+bool applyDefinition(const std::string& definition, HostModules& loaded)
 {
     if (vorl_configuration_define(definition.c_str()) != 0)
         return false;
-    const std::string prefix = std::string(EXTENSION_DIRECTIVE) + "=";
+    const std::string prefix = "extension=";
     if (definition.compare(0, prefix.size(), prefix) == 0)
-        modules.push_back(definition.substr(prefix.size()));
+        loaded.modules.push_back(definition.substr(prefix.size()));
     return true;
 }

@@ -46,16 +46,21 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    std::vector<std::string> modules;
-    if (!options.iniFile.empty() && !loadIniFile(options.iniFile, modules, error))
+    HostModules loaded;
+    if (!options.iniFile.empty() &&
+        !loadIniFile(phpIniPath(options.iniFile, options.sapiName), loaded, error))
         return fail(error);
     for (const std::string& definition : options.definitions)
-        if (!applyDefinition(definition, modules)) {
+        if (!applyDefinition(definition, loaded)) {
             fprintf(stderr, "vorl-host: -d needs NAME=VALUE, not \"%s\"\n%s", definition.c_str(),
                     HOST_USAGE);
             return EXIT_USAGE;
         }
+    std::vector<std::string>& modules = loaded.modules;
     modules.insert(modules.end(), options.extensions.begin(), options.extensions.end());
+    std::vector<std::string>& engineExtensions = loaded.engineExtensions;
+    engineExtensions.insert(engineExtensions.end(), options.engineExtensions.begin(),
+                            options.engineExtensions.end());
 
     vorl_sapi_set_name(options.sapiName.c_str());
     if (options.sapiName == "cgi-fcgi" && !options.keepStandardInput &&
@@ -65,11 +70,11 @@ int main(int argc, char** argv)
     for (const std::string& path : modules)
         if (!loadModule(path, error))
             return fail("cannot load module " + path + ": " + error);
-    for (const std::string& path : options.engineExtensions)
+    for (const std::string& path : engineExtensions)
         if (!loadEngineExtension(path, error))
             return fail("cannot load engine extension " + path + ": " + error);
 
-    noticeIdleRun(modules.size() + options.engineExtensions.size(), options.sapiName);
+    noticeIdleRun(modules.size() + engineExtensions.size(), options.sapiName);
     startModules();
     if (options.info)
         vorl_print_module_info();

@@ -1,24 +1,36 @@
-// The product's modules run under the Apache server APIs, and under cgi-fcgi only in a FastCGI
-// worker, whose standard input is a listening socket; under any other name they stay idle.
+// What vorl-host tells the administrator about runs in which the modules will do nothing. Whether
+// the modules stay idle under the server API is their own server-API check's decision, looked up
+// by name among the loaded objects (dlsym with the default scope, which finds what dlopen loaded
+// with RTLD_GLOBAL), so that the rule lives in the module alone; a module that exports no such
+// check gets no notice.
 #include "vorl-host/host_notices.h"
 
 #include "vorl-host/host_fcgi.h"
 
 #include <cstdio>
+#include <dlfcn.h>
 
 namespace
 {
 
-// Why the modules stay idle under the server API, or "" when they run.
-std::string idleReason(const std::string& sapiName)
+const char SERVER_API_CHECK[] = "vorl_check_supported_sapi";
+
+// Whether a loaded module's own check refuses the server API that the engine now has.
+bool serverApiRefused()
 {
-    if (sapiName == "apache" || sapiName == "apache2filter" || sapiName == "apache2handler")
-        return "";
-    if (sapiName == "cgi-fcgi")
-        return listeningOnStandardInput()
-                   ? ""
-                   : "the server API \"cgi-fcgi\" without a listening socket on standard input";
-    return "the server API \"" + sapiName + "\"";
+    using ServerApiCheck = int (*)();
+    const auto check = reinterpret_cast<ServerApiCheck>(dlsym(RTLD_DEFAULT, SERVER_API_CHECK));
+    return check && check() != 0;
+}
+
+// The server API, as the notice names it: under cgi-fcgi, whether standard input is a listening
+// socket counts too.
+std::string describeServerApi(const std::string& sapiName)
+{
+    const std::string named = "the server API \"" + sapiName + "\"";
+    if (sapiName == "cgi-fcgi" && !listeningOnStandardInput())
+        return named + " without a listening socket on standard input";
+    return named;
 }
 
 } // namespace
@@ -31,11 +43,12 @@ void noticeIdleRun(size_t moduleCount, const std::string& sapiName)
               stderr);
         return;
     }
-    const std::string reason = idleReason(sapiName);
-    if (!reason.empty())
+    // The sentence tells the administrator where the product's modules run; the decision above
+    // is the module's own.
+    if (serverApiRefused())
         fprintf(stderr,
                 "vorl-host: notice: the modules stay idle under %s; they run under apache, "
                 "apache2filter and apache2handler, and under cgi-fcgi with a listening socket on "
                 "standard input\n",
-                reason.c_str());
+                describeServerApi(sapiName).c_str());
 }

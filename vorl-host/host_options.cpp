@@ -14,7 +14,9 @@ const char HOST_USAGE[] =
 const char HOST_HELP[] =
     "Loads engine modules the way the PHP engine does, starts them, serves until SIGTERM,\n"
     "SIGINT, SIGHUP or SIGQUIT (or for --run-for seconds), then shuts them down.\n"
-    "  -c FILE                  read this php.ini; its \"extension = PATH\" lines load modules\n"
+    "  -c FILE                  read this php.ini (a directory: its php-SAPI.ini, else its\n"
+    "                           php.ini); its \"extension = PATH\" lines load modules, its\n"
+    "                           \"zend_extension = PATH\" lines engine extensions\n"
     "  -d NAME=VALUE            set a php.ini directive (after the file)\n"
     "  --sapi NAME              server API name (default apache2handler); with cgi-fcgi a\n"
     "                           listening socket is put on standard input, as under FastCGI\n"

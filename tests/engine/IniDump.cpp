@@ -3,10 +3,12 @@
 #include "tests/engine/IniDump.h"
 
 #include "tests/common/ChildProcess.h"
+#include "tests/common/LogText.h"
 
 #include "engine/configuration.h"
 #include "engine/errors.h"
 #include "engine/ini_parser.h"
+#include "engine/php_ini_loading.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unistd.h>
 
 namespace
@@ -53,6 +56,12 @@ public:
         if (!element.array)
             element.array = std::make_unique<PhpArray>();
         return *element.array;
+    }
+
+    bool holdsArray(const std::string& key) const
+    {
+        const auto found = positions.find(key);
+        return found != positions.end() && elements[found->second].second.array;
     }
 
     void setText(const std::string& key, const std::string& text)
@@ -142,20 +151,43 @@ void collectSections(vorl_value* key, vorl_value* value, vorl_value* index, int 
     }
 }
 
-// php.ini loading: one table for every section, each text entry also a php.ini directive that
-// later ${NAME} see. PHP loads "extension" and "zend_extension" entries instead of storing them.
-void collectPhpIni(vorl_value* key, vorl_value* value, vorl_value* index, int kind, void* argument)
+// The arrays that php.ini loading makes in the global table, as the engine's loader hands its
+// entries on (the engine's table holds texts only).
+void collectPhpIniArrays(vorl_value* key, vorl_value* value, vorl_value* index, int kind,
+                         void* arrays)
 {
-    auto& table = *static_cast<PhpArray*>(argument);
-    const std::string name = textOf(key);
-    if (name == "extension" || name == "zend_extension")
-        return;
-    if (kind == VORL_INI_PARSER_ENTRY && value) {
-        table.setText(name, textOf(value));
-        vorl_configuration_set(name.c_str(), value->value.str.val);
-    } else if (kind == VORL_INI_PARSER_POP_ENTRY) {
+    auto& table = *static_cast<PhpArray*>(arrays);
+    if (kind == VORL_INI_PARSER_ENTRY && value)
+        table.setText(textOf(key), textOf(value));
+    else if (kind == VORL_INI_PARSER_POP_ENTRY)
         storeIndexed(table, key, value, index);
+}
+
+// The keys that tests/engine/ini_reference.php asks PHP for: every run of the file's text
+// between the bytes that no key may hold, and every end of such a run, without the spaces
+// around it.
+std::set<std::string> keysNamedIn(std::string content)
+{
+    if (content.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        content.erase(0, 3);
+    const std::string delimiters = "=\n\r\t;&|^$~(){}!\"[";
+    std::set<std::string> keys;
+    for (size_t start = 0; start <= content.size();) {
+        size_t end = content.find_first_of(delimiters, start);
+        if (end == std::string::npos)
+            end = content.size();
+        for (size_t from = start; from <= end; ++from) {
+            size_t first = from;
+            size_t last = end;
+            while (first < last && content[first] == ' ')
+                ++first;
+            while (last > first && content[last - 1] == ' ')
+                --last;
+            keys.insert(content.substr(first, last - first));
+        }
+        start = end + 1;
     }
+    return keys;
 }
 
 std::vector<std::string> warnings;
@@ -215,8 +247,21 @@ std::string dumpAsLoadedPhpIni(const std::string& path)
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
+        vorl_set_error_hook([](int, const char*) {});
+        PhpArray arrays;
+        vorl_ini::LoadedPhpIni loaded;
+        std::string failure;
+        vorl_ini::loadPhpIni(path, loaded, failure, collectPhpIniArrays, &arrays);
+        // Each key with the text that the engine's table holds, or the array that it became.
         PhpArray table;
-        parse(path, collectPhpIni, &table);
+        for (const std::string& name : keysNamedIn(readFile(path))) {
+            vorl_value text;
+            if (vorl_get_configuration_directive(
+                    name.c_str(), static_cast<unsigned int>(name.size() + 1), &text) == 0)
+                table.setText(name, textOf(&text));
+            else if (arrays.holdsArray(name))
+                table.arrayAt(name) = std::move(arrays.arrayAt(name));
+        }
         std::string out;
         table.write("", true, out);
         const bool written = write(channel[1], out.data(), out.size()) == ssize_t(out.size());

@@ -16,10 +16,11 @@
 // later section of the same name replaces the earlier one.
 std::string dumpAsParseIniFile(const std::string& path);
 
-// As loading the file as php.ini leaves PHP's table of php.ini directives: entries of every
-// section together, sorted by key, with the entries before a syntax error kept (without the
-// warning). ${NAME} sees the entries read before it. Runs in a child process, so that the
-// engine's php.ini table of the caller stays as it was.
+// As loading the file as php.ini leaves PHP's table of php.ini directives: the engine's loader
+// reads the file into the engine's php.ini table, and each key that it applies is shown with the
+// text that the table holds, or with the array that indexed entries made of it (the table holds
+// texts only), sorted by key. Runs in a child process, so that the engine's php.ini table of the
+// caller stays as it was.
 std::string dumpAsLoadedPhpIni(const std::string& path);
 
 // The canonical form of a text (keys also escape "[", "]" and "=").

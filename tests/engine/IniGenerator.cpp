@@ -27,6 +27,14 @@ const Choices keys = {"vorl.log_dir",
                       "-5",
                       "Z"};
 const Choices keywordKeys = {"on", "None", "null", "TRUE", "yes"};
+// Names of constants: the error levels that the engine and PHP define alike, and names that
+// neither defines.
+const Choices constantNames = {
+    "E_ALL",   "E_STRICT",  "E_DEPRECATED",      "E_NOTICE",          "E_USER_ERROR",
+    "E_ERROR", "E_WARNING", "E_CORE_WARNING",    "E_USER_DEPRECATED", "E_ALLX",
+    "e_all",   "E_",        "VORL_FUZZ_CONSTANT"};
+const Choices binaryOperators = {"|", "&", "^"};
+const Choices prefixOperators = {"~", "!"};
 // Words that are neither keywords nor PHP constants; lowercase, so that they may also be indexes.
 const Choices words = {"x",         "value",  "abc_def",   "nul", "onion", "nonempty",
                        "yesterday", "offset", "truefalse", "o",   "no_",   "_"};
@@ -64,9 +72,11 @@ const Choices brokenVariables = {"${", "${}", "${ }", "${VORL_FUZZ_A", "${\tX}",
 const Choices dollars = {"$x", "$", "$\\x", "$\\", "$ ", "$$"};
 // Bytes that end or break a value, a key or a section where they stand.
 const Choices outOfPlace = {"=",  ";", "\"", "'", "''", "[", "]", "\\", std::string(1, '\0'),
-                            "\r", "$", "{",  "}"};
-const Choices sectionTexts = {"vorl_tarvish",   "Section One", " padded ", "a=b", "a\\]b", "a\\",
-                              "${VORL_FUZZ_A}", "\"q u\"",     "'r a w'",  "1",   "$x"};
+                            "\r", "$", "{",  "}", "|",  "&", "^", "~",  "!",
+                            "(",  ")"};
+const Choices sectionTexts = {"vorl_tarvish", "Section One",    " padded ", "a=b",     "a\\]b",
+                              "a\\",          "${VORL_FUZZ_A}", "\"q u\"",  "'r a w'", "1",
+                              "$x",           "E_ALL",          "(1|2)"};
 const Choices indexNumbers = {"0", "5", "-3", "01", "1.5", "9223372036854775807x"};
 const Choices blankRuns = {"", "", "", " ", "  ", "\t", " \t "};
 const Choices comments = {";", "; c = 1", ";\"x", ";[s]"};
@@ -129,8 +139,38 @@ std::string IniGenerator::value()
 {
     if (percent(15))
         return pick(keywordValues) + blanks();
+    if (percent(20))
+        return expression(0);
     std::string text;
     for (size_t i = 0, n = below(5); i < n; ++i)
+        text += valuePiece();
+    return text;
+}
+
+// Operands joined by binary operators, with blanks or without.
+std::string IniGenerator::expression(size_t depth)
+{
+    std::string text = operand(depth);
+    for (size_t i = 0, n = below(4); i < n; ++i)
+        text += blanks() + pick(binaryOperators) + blanks() + operand(depth);
+    return text;
+}
+
+// Prefix operators now and then, before an expression in parentheses or a text: mostly a
+// constant or a number, else one or two pieces of any value.
+std::string IniGenerator::operand(size_t depth)
+{
+    std::string text;
+    while (percent(15))
+        text += pick(prefixOperators) + blanks();
+    if (depth < 3 && percent(20))
+        return text + "(" + blanks() + expression(depth + 1) + blanks() + ")";
+    const size_t kind = below(100);
+    if (kind < 40)
+        return text + pick(constantNames);
+    if (kind < 70)
+        return text + pick(numbers);
+    for (size_t i = 0, n = 1 + below(2); i < n; ++i)
         text += valuePiece();
     return text;
 }
@@ -138,6 +178,8 @@ std::string IniGenerator::value()
 std::string IniGenerator::valuePiece()
 {
     const size_t kind = below(100);
+    if (kind < 5)
+        return pick(constantNames);
     if (kind < 20)
         return pick(words);
     if (kind < 29)
@@ -201,8 +243,10 @@ std::string IniGenerator::index()
     const size_t kind = below(100);
     if (kind < 30)
         return "";
-    if (kind < 45)
+    if (kind < 40)
         return pick(words);
+    if (kind < 45)
+        return pick(constantNames);
     if (kind < 60)
         return pick(indexNumbers);
     if (kind < 70)

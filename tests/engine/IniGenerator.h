@@ -1,7 +1,6 @@
 // Random ini files from a small grammar of PHP's ini format: keys, values of unquoted text,
-// quoted strings, variables and keywords, sections, indexed keys, comments, the three line ends,
-// and now and then a byte out of place. The files hold neither PHP's constants nor its
-// expression operators, which the engine's parser leaves out.
+// quoted strings, variables, keywords, constants and expressions, sections, indexed keys,
+// comments, the three line ends, and now and then a byte out of place.
 #pragma once
 
 #include <random>
@@ -23,6 +22,8 @@ private:
     std::string line();
     std::string key();
     std::string value();
+    std::string expression(size_t depth);
+    std::string operand(size_t depth);
     std::string valuePiece();
     std::string doubleQuoted();
     std::string singleQuoted();

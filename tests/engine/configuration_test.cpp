@@ -2,6 +2,7 @@
 // options, look-ups with the NUL-counting length, and registration through the handlers.
 #include "engine/configuration.h"
 #include "engine/directives.h"
+#include "engine/php_ini_loading.h"
 
 #include "tests/common/CapturedErrors.h"
 #include "tests/common/LogText.h"
@@ -12,6 +13,8 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -31,9 +34,13 @@ TEST(PhpIniTable, FilledFromAFileAndFromDefinitions)
     TempDir dir;
     writeFile(dir.file("php.ini"), "[PHP]\nvorl.conf_dir = /opt/conf\nflag = On\nbare\n"
                                    "vorl.log_dir = \"/var/log/p\"\n"
-                                   "vorl.data_dir = ${vorl.conf_dir}/data\nlist[] = x\n");
-    ASSERT_EQ(0, vorl_configuration_load_file(dir.file("php.ini").c_str()));
-    EXPECT_EQ(-1, vorl_configuration_load_file(dir.file("missing.ini").c_str()));
+                                   "vorl.data_dir = ${vorl.conf_dir}/data\nlist[] = x\n"
+                                   "level = E_ALL & ~E_NOTICE\n");
+    vorl_ini::LoadedPhpIni loaded;
+    std::string failure;
+    ASSERT_TRUE(vorl_ini::loadPhpIni(dir.file("php.ini"), loaded, failure)) << failure;
+    EXPECT_FALSE(vorl_ini::loadPhpIni(dir.file("missing.ini"), loaded, failure));
+    EXPECT_EQ("cannot open " + dir.file("missing.ini") + ": No such file or directory", failure);
 
     EXPECT_EQ(0, vorl_configuration_define("vorl.log_dir=/tmp/x=y"));
     EXPECT_EQ(0, vorl_configuration_define("switch"));
@@ -46,10 +53,73 @@ TEST(PhpIniTable, FilledFromAFileAndFromDefinitions)
     EXPECT_EQ("/opt/conf/data", configured("vorl.data_dir"))
         << "${NAME} sees the entries before it";
     EXPECT_EQ("<unset>", configured("list")) << "the table holds texts only";
+    EXPECT_EQ("32759", configured("level"));
     EXPECT_EQ("/tmp/x=y", configured("vorl.log_dir"));
     EXPECT_EQ("1", configured("switch"));
     EXPECT_EQ("", configured("empty"));
     EXPECT_EQ("<unset>", configured("missing"));
+}
+
+// What get_cfg_var shows in PHP 8.2 after the same file (the differential test compares such
+// files with PHP itself).
+TEST(PhpIniTable, KeptAsPhpKeepsIt)
+{
+    TempDir dir;
+    using namespace std::string_literals;
+    const std::string content = "kept.log_dir = /real\n"
+                                "kept.log_dir\0x = /evil\n"
+                                "kept.quoted = \"a\0b\"\n"
+                                "kept.array = text\n"
+                                "kept.array[] = element\n"
+                                "Extension = first.so\n"
+                                "extension = second.so\n"
+                                "zend_extension = engine.so\n"
+                                "[PATH=/srv/other]\n"
+                                "kept.log_dir = /moved\n"
+                                "extension = third.so\n"
+                                "[PHP]\n"
+                                "kept.after = x\n"s;
+    writeFile(dir.file("php.ini"), content);
+    vorl_ini::LoadedPhpIni loaded;
+    std::string failure;
+    ASSERT_TRUE(vorl_ini::loadPhpIni(dir.file("php.ini"), loaded, failure)) << failure;
+
+    EXPECT_EQ("/real", configured("kept.log_dir")) << "a NUL inside a key does not cut it";
+    vorl_value value{};
+    ASSERT_EQ(0, vorl_get_configuration_directive("kept.log_dir\0x", 15, &value));
+    EXPECT_EQ("/evil", std::string(value.value.str.val, size_t(value.value.str.len)));
+    ASSERT_EQ(0, vorl_get_configuration_directive("kept.quoted", 12, &value));
+    EXPECT_EQ(std::string("a\0b", 3),
+              std::string(value.value.str.val, size_t(value.value.str.len)));
+    EXPECT_EQ("<unset>", configured("kept.array")) << "an array now, which the table does not hold";
+    EXPECT_EQ("<unset>", configured("kept.after")) << "after a PATH section";
+    EXPECT_EQ((std::vector<std::string>{"first.so", "second.so"}), loaded.extensions);
+    EXPECT_EQ(std::vector<std::string>{"engine.so"}, loaded.engineExtensions);
+    EXPECT_EQ("<unset>", configured("extension")) << "loaded, not stored";
+}
+
+TEST(PhpIniTable, ReadWholeOrNotAtAll)
+{
+    TempDir dir;
+    writeFile(dir.file("large.ini"), "never.read = 1\n");
+    ASSERT_EQ(0, truncate(dir.file("large.ini").c_str(), 2147483648));
+    struct Case {
+        std::string path;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {dir.path(), "cannot open " + dir.path() + ": Is a directory"},
+        {"/dev/zero", "cannot open /dev/zero: not a regular file"},
+        {dir.file("large.ini"), "cannot read " + dir.file("large.ini") +
+                                    ": File too large (the engine reads at most 2147483647 bytes)"},
+    };
+    for (const Case& c : cases) {
+        vorl_ini::LoadedPhpIni loaded;
+        std::string failure;
+        EXPECT_FALSE(vorl_ini::loadPhpIni(c.path, loaded, failure));
+        EXPECT_EQ(c.failure, failure);
+    }
+    EXPECT_EQ("<unset>", configured("never.read"));
 }
 
 TEST(PhpIniTable, DirectiveLookUpCountsTheNul)

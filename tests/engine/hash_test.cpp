@@ -125,6 +125,34 @@ TEST_F(HashTest, EntriesStayWhereTheyAreWhileTheIndexGrows)
     EXPECT_EQ(0, vorl_hash_exists(&table, "directive_5000", 14));
 }
 
+TEST_F(HashTest, RemovedEntriesLeaveLookUpsAndWalks)
+{
+    for (int i = 0; i < 100; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        store(key.c_str(), static_cast<unsigned int>(key.size()), i);
+    }
+    destroyed.clear();
+    // The first, one in the middle, the last; each goes to the destructor once.
+    for (const std::string key : {"k0", "k50", "k99"})
+        EXPECT_EQ(0, vorl_hash_del(&table, key.c_str(), static_cast<unsigned int>(key.size())));
+    EXPECT_EQ((std::vector<int>{0, 50, 99}), destroyed);
+    EXPECT_EQ(-1, vorl_hash_del(&table, "k50", 3));
+    EXPECT_EQ(-1, vorl_hash_del(&table, "k1", 1)) << "the length counts";
+    EXPECT_EQ(97u, vorl_hash_num_elements(&table));
+    EXPECT_EQ(0, vorl_hash_exists(&table, "k50", 3));
+    EXPECT_EQ(51, valueOf("k51", 3));
+
+    store("k50", 3, 500); // back, at the end
+    std::vector<std::string> keys;
+    vorl_hash_apply_with_arguments(&table, collectKeys, 1, &keys);
+    EXPECT_EQ((std::vector<std::string>{"k1", "k2", "k3"}), keys);
+    destroyed.clear();
+    vorl_hash_destroy(&table);
+    ASSERT_EQ(98u, destroyed.size());
+    EXPECT_EQ(1, destroyed.front());
+    EXPECT_EQ(500, destroyed.back());
+}
+
 TEST_F(HashTest, DestroyHandsEveryValueToTheDestructor)
 {
     store("a", 1, 1);

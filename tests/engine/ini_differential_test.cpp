@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -148,6 +149,73 @@ const IniFixture fixtures[] = {
     {"UnclosedVariable", "vorl.a = 1\nvorl.x = ${HOME\n"},
     {"UnterminatedQuoteAtTheEnd", "vorl.a = 1\nvorl.x = \"open"},
     {"DollarAndBackslashAtTheEnd", "vorl.a = 1\nvorl.x = x$\\"},
+    // Constants and expressions.
+    {"DebianErrorReporting", "error_reporting = E_ALL & ~E_DEPRECATED & ~E_STRICT\n"},
+    {"ErrorLevels",
+     "a = E_ERROR\nb = E_WARNING\nc = E_PARSE\nd = E_NOTICE\ne = E_CORE_ERROR\n"
+     "f = E_CORE_WARNING\ng = E_COMPILE_ERROR\nh = E_COMPILE_WARNING\ni = E_USER_ERROR\n"
+     "j = E_USER_WARNING\nk = E_USER_NOTICE\nl = E_STRICT\nm = E_RECOVERABLE_ERROR\n"
+     "n = E_DEPRECATED\no = E_USER_DEPRECATED\np = E_ALL\n"},
+    {"ConstantsAmongText",
+     "a = \"x\" E_ALL\nb = E_ALL'x'\nc = E_ALL E_STRICT\nd = E_ALLx\ne = e_all\nf = \"E_ALL\"\n"
+     "g = 'E_ALL'\nh = E_ALL.x\ni = xE_ALL\nj = E_ALL${VORL_INI_TEST_HOME}\nk = E_ALL$x\n"
+     "l = \" E_ALL\"E_ALL\nm = E_ALL   ; comment\nn = $E_ALL\n"},
+    {"UnknownNamesStayText", "a = VORL_NO_CONSTANT\nb = PHP_VORL_X | 1\nc = E_\n"},
+    {"Operators", "a = 1 | 2\nb = 3 & 1\nc = 5 ^ 1\nd = ~0\ne = !0\nf = !1\ng = 1 | 2 & 0\n"
+                  "h = ~1 | 1\ni = !1 | 2\nj = 6 ^ 3 & 1\nk = ~~5\nl = !!1\nm = ~!0\nn = !~0\n"
+                  "o = 1|2\np = 1\t|\t2\nq = E_ALL & ~E_NOTICE | E_STRICT ; comment\n"},
+    {"Parentheses", "a = (1 | 2) & 2\nb = ((1))\nc = ( 1 )\nd = ~(1)\ne = (  1  |  2  )\n"
+                    "f = !(1 | 2)\ng = (\t1\t)\nh = (E_ALL)\ni = (1) | 2\n"},
+    {"OperandsAsPhpReadsThem",
+     "a = abc | 1\nb = \"5\" | 2\nc = 1.5 | 2\nd = ~1.5\ne = 0x10 | 1\nf = 1e3 | 1\n"
+     "g = 2147483648 | 0\nh = 4294967297 | 0\ni = 99999999999999999999 | 0\nj = \" 12\" | 0\n"
+     "k = ${VORL_INI_TEST_HOME} | 1\nl = 'x' | 1\nm = \"x\" 1 | 2\nn = 1 | 2 \"x\"\n"
+     "o = -99999999999999999999 | 0\np = ~2147483647\nq = !4294967296\nr = 2147483648\n"},
+    {"ConstantsAsKeysIndexesAndSections",
+     "E_ALL = 1\na[E_ALL] = x\na[ E_NOTICE] = y\na[E_ALL ] = z\na[\"E_ALL\"] = w\n"
+     "a[E_ALL'x'] = v\na[~1] = u\na[1|2] = t\n[E_ALL]\nb = 1\n[E_ALL \"x\"]\nc = 2\n"},
+    {"UnclosedParenthesis", "a = 1\nb = (1 | 2\nc = 3\n"},
+    {"ParenthesisClosedTwice", "a = 1\nb = (1 | 2))\n"},
+    {"OperatorWithoutOperand", "a = 1\nb = 1 |\nc = 3\n"},
+    {"TextAfterParentheses", "a = 1\nb = (1) x\n"},
+    {"TextInParenthesesAfterParentheses", "a = 1\nb = ((1) x\n"},
+    {"KeywordAsOperand", "a = 1\nb = 1 | on\n"},
+    {"DoubledOperator", "a = 1\nb = 1 || 2\n"},
+    {"PrefixOperatorAfterText", "a = 1\nb = 1 ~ 2\n"},
+    {"EmptyParentheses", "a = 1\nb = ()\n"},
+    {"NestingAtPhpsLimit", "a = " + std::string(9993, '(') + "1" + std::string(9993, ')') + "\n"},
+    {"NestingBeyondPhpsLimit",
+     "a = 1\nb = " + std::string(9994, '(') + "1" + std::string(9994, ')') + "\n"},
+    {"QuotesNestedAtPhpsLimit", "a[x] = " + std::string(9988, '(') + "\"${VORL_INI_TEST_HOME}\"" +
+                                    std::string(9988, ')') + "\n"},
+    {"QuotesNestedBeyondPhpsLimit", "a[x] = " + std::string(9989, '(') +
+                                        "\"${VORL_INI_TEST_HOME}\"" + std::string(9989, ')') +
+                                        "\n"},
+    {"QuoteAfterIndexAndBlank", "a = 1\nb[x] \"v\"\n"},
+    {"OperatorAfterIndexAndBlanks", "a = 1\nb[x]  ~\n"},
+    {"TabAfterIndex", "a = 1\nb[x] \t~\n"},
+    // The php.ini table as PHP keeps it.
+    {"PathSectionLeavesTheGlobalTable",
+     "vorl.log_dir = /var/log/p\n[PATH=/srv/other]\nvorl.log_dir = /srv/other/logs\n"
+     "[PHP]\nvorl.after = a\n"},
+    {"HostSectionLeavesTheGlobalTable",
+     "vorl.a = 1\n[HOST=www.example.com]\nvorl.a = 2\nvorl.b = ${vorl.a}\n"},
+    {"SectionsThatOnlyLookLikeHostOrPath",
+     "[HOST]\na = 1\n[PATH]\nb = 2\n[ HOST=x]\nc = 3\n[xPATH=/]\nd = 4\n[Hos]\ne = 5\n"},
+    {"HostOrPathInAnyCaseAndLonger", "a = 1\n[hosting]\nb = 2\n"},
+    {"QuotedPathSection", "a = 1\n[\"Path=/q\"]\nb = 2\n"},
+    {"HostSectionKeptInLowerCase", "; upper\n[\"HOST=UPPER\"]\nx = 1\n"},
+    {"PathSectionKeptWithoutEndingSlashes", "; /a/b\n[\"PATH=/a/b//\"]\nx = 1\n[other]\ny = 2\n"},
+    {"HostSectionsOfOneKeyMerge",
+     "a[] = 1\n[\"HOST=a\"]\nx = 1\n[\"HOST=b\"]\ny = 2\n[\"HOST=a\"]\nz = 3\nx = 4\n"},
+    {"HostSectionOfAKeyWithATextChangesNoTarget",
+     "a = t\n[\"HOST=a\"]\nx = 1\nextension = vorl_none.so\nl[] = 1\n[\"HOST=b\"]\ny = 2\n"
+     "[\"HOST=a\"]\nz = 3\n"},
+    {"NulInsideKey", std::string("vorl.log_dir = /real\nvorl.log_dir\0x = /evil\n", 44)},
+    {"NulInsideQuotedValue", std::string("a = \"x\0y\"\nb = 1\n", 16)},
+    {"ExtensionEntries",
+     "extension = vorl_none_a.so\nExtension = vorl_none_b.so\nzend_extension = vorl_none_c.so\n"
+     "extension[] = vorl_none_d\nkept = 1\n"},
     {"OnlyComments", "; nothing\n;; but comments\n\n"},
     {"EmptyFile", ""},
 };
@@ -183,5 +251,46 @@ TEST_P(IniDifferential, ReadAsPhpReadsIt)
 
 INSTANTIATE_TEST_SUITE_P(Files, IniDifferential, ::testing::ValuesIn(fixtures),
                          [](const auto& info) { return info.param.name; });
+
+// The dump without the directives that PHP's command line sets itself after loading php.ini (and
+// display_startup_errors, which the reference run sets with -d).
+std::string withoutCommandLineSettings(const std::string& dump)
+{
+    static const std::vector<std::string> settings = {
+        "display_startup_errors", "html_errors",      "implicit_flush",     "max_execution_time",
+        "max_input_time",         "output_buffering", "register_argc_argv",
+    };
+    std::string kept;
+    for (const std::string& line : splitLines(dump)) {
+        const bool setByTheCommandLine =
+            std::any_of(settings.begin(), settings.end(), [&line](const std::string& name) {
+                return line.compare(0, name.size() + 3, "[" + name + "]=") == 0;
+            });
+        if (!setByTheCommandLine)
+            kept += line + "\n";
+    }
+    return kept;
+}
+
+// The php.ini that Debian's php8.2-cli installs, with a product's lines appended, as an
+// administrator who moves it onto a host would have it.
+TEST(IniDifferentialDistribution, DebiansPhpIniWithAProductsLines)
+{
+    const std::string distribution = readFile("/etc/php/8.2/cli/php.ini");
+    ASSERT_NE("", distribution) << "php8.2-cli installs it";
+    TempDir dir;
+    const std::string path = dir.file("php.ini");
+    writeFile(path, distribution + "\nvorl.conf_dir = /opt/vorl/conf\nvorl.ini_file = vorl.ini\n"
+                                   "vorl_tarvish.log_verbosity_level = 3\n"
+                                   "[PATH=/srv/other]\nvorl.conf_dir = /srv/other/conf\n");
+    const std::vector<std::string> php = phpParseIniFiles({path});
+    ASSERT_EQ(1u, php.size()) << "PHP 8.2 could not be run";
+    EXPECT_EQ(php[0], dumpAsParseIniFile(path)) << "as parse_ini_file reads it";
+    const std::string loaded = phpLoadedIni(path);
+    EXPECT_NE(std::string::npos, loaded.find("[error_reporting]=22527\n")) << loaded;
+    EXPECT_EQ(withoutCommandLineSettings(loaded),
+              withoutCommandLineSettings(dumpAsLoadedPhpIni(path)))
+        << "as loaded as php.ini";
+}
 
 } // namespace

@@ -1,11 +1,13 @@
 // The engine's ini parser on real files: the events of its normal mode with their operands (what
 // the comparison with real PHP cannot see: keys without a value, the event kinds, the NULL
-// operands), ${NAME} from php.ini and the environment, and malformed input that must give PHP's
-// warning once and stop without reading past the end, the events before it delivered.
+// operands), ${NAME} from php.ini and the environment, constants and expressions, malformed
+// input that must give PHP's warning once and stop without reading past the end, the events
+// before it delivered, and files that cannot be read whole, of which nothing is parsed.
 #include "engine/configuration.h"
 #include "engine/ini_parser.h"
 
 #include "tests/common/CapturedErrors.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/LogText.h"
 #include "tests/common/TempDir.h"
 
@@ -13,6 +15,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -61,10 +65,9 @@ protected:
         return result;
     }
 
-    std::string warningFor(const std::string& reason, int line)
+    std::string warningFor(const std::string& message, int line)
     {
-        return "syntax error, unexpected " + reason + " in " + dir.file("test.ini") + " on line " +
-               std::to_string(line);
+        return message + " in " + dir.file("test.ini") + " on line " + std::to_string(line);
     }
 
     TempDir dir;
@@ -143,6 +146,36 @@ TEST_F(IniParserTest, VariablesFromPhpIniThenTheEnvironment)
     EXPECT_EQ(expected, events);
 }
 
+TEST_F(IniParserTest, ExpressionsAndConstantsAsPhpComputesThem)
+{
+    ASSERT_EQ(0, parse("error_reporting = E_ALL & ~E_DEPRECATED & ~E_STRICT\n"
+                       "joined = \"x\" E_ALL\n"
+                       "inverted = ~0\n"
+                       "unknown = VORL_NO_CONSTANT\n"
+                       "quoted = \"E_ALL\" 'E_NOTICE'\n"
+                       "grouped = ~(E_ALL ^ E_NOTICE) | !0\n"
+                       "kept = ( 1 )\n"
+                       "operands = 5abc | 0x10 | \" 2\"\n"
+                       "cut = 4294967297 | 0\n"
+                       "list[E_USER_ERROR] = x\n"
+                       "[E_ALL]\n"));
+    const std::vector<std::string> expected = {
+        "1:error_reporting=22527",
+        "1:joined=x32767",
+        "1:inverted=-1",
+        "1:unknown=VORL_NO_CONSTANT",
+        "1:quoted=E_ALLE_NOTICE",
+        "1:grouped=-32759",
+        "1:kept=1 ",
+        "1:operands=7",
+        "1:cut=1",
+        "3:list=x[256]",
+        "2:E_ALL",
+    };
+    EXPECT_EQ(expected, events);
+    EXPECT_TRUE(errors.reports().empty());
+}
+
 TEST_F(IniParserTest, SyntaxErrorGivesPhpsWarningOnceAfterTheEntriesBeforeIt)
 {
     struct Case {
@@ -151,6 +184,7 @@ TEST_F(IniParserTest, SyntaxErrorGivesPhpsWarningOnceAfterTheEntriesBeforeIt)
         int line;
         std::vector<std::string> delivered;
     };
+    const std::string deeplyNested = "a = 1\nb = " + std::string(10000, '(') + "1\n";
     const std::vector<Case> cases = {
         {"a = 1\n=\n", "'='", 2, {"1:a=1"}},
         {"  = value\n", "'='", 1, {}},
@@ -163,23 +197,35 @@ TEST_F(IniParserTest, SyntaxErrorGivesPhpsWarningOnceAfterTheEntriesBeforeIt)
         {"[open\n", "end of file, expecting ']'", 1, {}},
         {"list[x\n", "end of file, expecting ']'", 1, {}},
         {"list[x] value\n", "TC_LABEL, expecting '='", 1, {}},
+        {"list[x] \"value\"\n", "TC_LABEL, expecting '='", 1, {}},
+        {"list[x] \t\"value\"\n", "'\"', expecting '='", 1, {}},
         {"a = ${}\n", "'}', expecting TC_VARNAME", 1, {}},
         {"a = ${HOME\n", "end of file, expecting '}'", 1, {}},
         {"on = 1\n", "BOOL_TRUE", 1, {}},
         {"a = on x\n", "TC_CONSTANT", 1, {"1:a=1"}},
         {"a = 1\n" + std::string(100 * 1024, '"') + "\n", "'\"'", 2, {"1:a=1"}},
-        // The expression operators are left out: PHP would compute these.
-        {"a = 1\nmask = E_ALL | E_STRICT\n", "'|'", 2, {"1:a=1", "1:mask=E_ALL "}},
-        {"path = ~/conf\n", "'~'", 1, {}},
-        {"x = (1)\n", "'('", 1, {}},
+        {"a = 1\nmask = (E_ALL | E_STRICT\n",
+         "END_OF_LINE, expecting '^' or '|' or '&' or ')'",
+         3,
+         {"1:a=1"}},
+        {"mask = E_ALL |\n", "END_OF_LINE", 2, {}},
+        {"mask = E_ALL || E_STRICT\n", "'|'", 1, {}},
+        {"mask = (E_ALL) E_STRICT\n", "TC_CONSTANT", 1, {"1:mask=32767"}},
+        {"mask = 1 | on\n", "BOOL_TRUE", 1, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(-1, parse(c.content)) << c.content;
         ASSERT_EQ(1u, errors.reports().size()) << c.content;
         EXPECT_EQ(E_WARNING, errors.reports()[0].first);
-        EXPECT_EQ(warningFor(c.reason, c.line), errors.reports()[0].second);
+        EXPECT_EQ(warningFor("syntax error, unexpected " + c.reason, c.line),
+                  errors.reports()[0].second);
         EXPECT_EQ(c.delivered, events) << c.content;
     }
+    // Deeper than PHP's parser stack goes.
+    EXPECT_EQ(-1, parse(deeplyNested));
+    ASSERT_EQ(1u, errors.reports().size());
+    EXPECT_EQ(warningFor("memory exhausted", 2), errors.reports()[0].second);
+    EXPECT_EQ(std::vector<std::string>{"1:a=1"}, events);
 }
 
 TEST_F(IniParserTest, WhatEndsTheTextEarlyAsInPhp)
@@ -199,7 +245,7 @@ TEST_F(IniParserTest, LongLines)
     EXPECT_EQ(std::vector<std::string>{"1:long=" + longValue}, events);
 }
 
-TEST_F(IniParserTest, OpensAPathHandleItselfAndFailsQuietlyWhenItCannot)
+TEST_F(IniParserTest, ReportsWhatItCannotReadWholeAndParsesNoneOfIt)
 {
     const std::string named = dir.file("named.ini");
     writeFile(named, "x = 1\n");
@@ -210,10 +256,46 @@ TEST_F(IniParserTest, OpensAPathHandleItselfAndFailsQuietlyWhenItCannot)
     ASSERT_EQ(0, vorl_parse_ini_file(&file, 1, 0, recordEvent, nullptr));
     EXPECT_EQ(std::vector<std::string>{"1:x=1"}, events);
 
-    const std::string missing = dir.file("missing.ini");
-    file.filename = missing.c_str();
-    EXPECT_EQ(-1, vorl_parse_ini_file(&file, 1, 0, recordEvent, nullptr));
-    EXPECT_TRUE(errors.reports().empty());
+    // A path handle: what is no regular file is refused without waiting for it (a FIFO would
+    // wait for a writer); a stream handle: what fails part-way is not parsed.
+    const std::string fifo = dir.file("fifo.ini");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const std::string tooLarge = dir.file("large.ini");
+    writeFile(tooLarge, "x = 1\n");
+    ASSERT_EQ(0, truncate(tooLarge.c_str(), 2147483648));
+    struct Case {
+        std::string path;
+        int type;
+        std::string report;
+    };
+    const Case cases[] = {
+        {dir.file("missing.ini"), VORL_HANDLE_FILENAME,
+         "cannot open " + dir.file("missing.ini") + ": No such file or directory"},
+        {fifo, VORL_HANDLE_FILENAME, "cannot open " + fifo + ": not a regular file"},
+        {dir.path(), VORL_HANDLE_FILENAME, "cannot open " + dir.path() + ": Is a directory"},
+        {dir.path(), VORL_HANDLE_FP, "cannot read " + dir.path() + ": Is a directory"},
+        {tooLarge, VORL_HANDLE_FILENAME,
+         "cannot read " + tooLarge +
+             ": File too large (the engine reads at most 2147483647 bytes)"},
+    };
+    for (const Case& c : cases) {
+        errors.reports().clear();
+        const std::string end = runInChild([&c] {
+            std::vector<CapturedErrors::Report>& reports = CapturedErrors::reports();
+            events.clear();
+            vorl_file_handle handle{};
+            handle.type = c.type;
+            handle.filename = c.path.c_str();
+            if (c.type == VORL_HANDLE_FP)
+                handle.handle.fp = fopen(c.path.c_str(), "r");
+            if (vorl_parse_ini_file(&handle, 1, 0, recordEvent, nullptr) != -1 || !events.empty() ||
+                reports.size() != 1 || reports[0] != CapturedErrors::Report(E_WARNING, c.report)) {
+                fprintf(stderr, "%s\n", reports.empty() ? "no report" : reports[0].second.c_str());
+                _exit(1);
+            }
+        });
+        EXPECT_EQ(exitedWith(0), end) << c.report;
+    }
 }
 
 } // namespace

@@ -1,8 +1,15 @@
-// The configuration layer's reports through vorl_error, each case in a fresh process.
+// The configuration layer's reports through vorl_error, each case in a fresh process; what is no
+// regular file, or too large, or too much for memory, among the extra ini files. A scan that
+// could wait or grow without end runs in a child with a deadline.
 #include "tests/host/ConfigFixture.h"
 
+#include "tests/common/ChildProcess.h"
+
 #include <filesystem>
+#include <functional>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <valgrind/valgrind.h>
 
 namespace
 {
@@ -153,6 +160,117 @@ TEST_F(ConfigFailures, ComposedPathsFitExactly)
     ASSERT_EQ(2u, reports().size());
     EXPECT_EQ(E_ERROR, reports()[1].first);
     EXPECT_EQ(composed, vorl_get_ini_opened_path()) << "changed only by a composition";
+}
+
+// An entry of the scan directory that the layer must not read as a file.
+struct OddEntry {
+    std::string name;
+    std::function<void(const std::string& path)> make;
+    std::string reason; // in the warning, or "ENGINE" for the engine's own report
+};
+
+void PrintTo(const OddEntry& odd, std::ostream* out)
+{
+    *out << odd.name;
+}
+
+const OddEntry oddEntries[] = {
+    {"LinkToDevZero",
+     [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+     "not a regular file"},
+    {"Fifo", [](const std::string& path) { EXPECT_EQ(0, mkfifo(path.c_str(), 0600)); },
+     "not a regular file"},
+    {"Directory", [](const std::string& path) { EXPECT_EQ(0, mkdir(path.c_str(), 0700)); },
+     "Is a directory"},
+    {"DanglingLink",
+     [](const std::string& path) { std::filesystem::create_symlink("/nonexistent/x.ini", path); },
+     "No such file or directory"},
+    // Sparse: longer than the engine's values can hold, so the engine refuses it unread.
+    {"TooLarge",
+     [](const std::string& path) {
+         writeFile(path, "vorl.big = 1\n");
+         EXPECT_EQ(0, truncate(path.c_str(), 2147483648));
+     },
+     "ENGINE"},
+};
+
+class ScanOfOddEntries : public ConfigFixture, public ::testing::WithParamInterface<OddEntry>
+{
+};
+
+// The warning names the odd entry, and the regular files before and after it are read.
+TEST_P(ScanOfOddEntries, WarnedAboutByNameAndTheOthersRead)
+{
+    const std::string scan = useScanDirectory();
+    writeFile(scan + "/a.ini", "vorl.a = 1\n");
+    writeFile(scan + "/z.ini", "vorl.z = 2\n");
+    const std::string odd = scan + "/odd.ini";
+    GetParam().make(odd);
+    const std::string expected =
+        GetParam().reason == "ENGINE"
+            ? "cannot read " + odd + ": File too large (the engine reads at most 2147483647 bytes)"
+            : "Failed to read vorl.ini file [" + odd + "], " + GetParam().reason;
+    const std::string end = runInChild([&expected] {
+        const bool asExpected = vorl_config_hash_init() == 0 && entry("vorl.a") == "1" &&
+                                entry("vorl.z") == "2" && reports().size() == 1 &&
+                                reports()[0] == CapturedErrors::Report(E_WARNING, expected);
+        if (!asExpected) {
+            for (const CapturedErrors::Report& report : reports())
+                fprintf(stderr, "report: %s\n", report.second.c_str());
+            _exit(1);
+        }
+    });
+    EXPECT_EQ(exitedWith(0), end);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExtraIniFiles, ScanOfOddEntries, ::testing::ValuesIn(oddEntries),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ConfigFailures, IniFileThatIsAFifoIsNotWaitedFor)
+{
+    phpIni("vorl.conf_dir", dir.path());
+    phpIni("vorl.ini_file", "fifo.ini");
+    ASSERT_EQ(0, mkfifo(dir.file("fifo.ini").c_str(), 0600));
+    const std::string expected =
+        "Failed to read vorl.ini file [" + dir.file("fifo.ini") + "], not a regular file";
+    const std::string end = runInChild([&expected] {
+        if (vorl_config_hash_init() != -1 || reports().size() != 1 ||
+            reports()[0].second != expected)
+            _exit(1);
+    });
+    EXPECT_EQ(exitedWith(0), end);
+}
+
+// Running out of memory while reading a file is a failure to read it like any other: reported,
+// and the other files are still read. The address space is limited in a child; sanitizers and
+// valgrind need far more of it than the limit leaves.
+TEST_F(ConfigFailures, OutOfMemoryIsReportedLikeAnyFailureToRead)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+    if (RUNNING_ON_VALGRIND)
+        GTEST_SKIP() << "valgrind manages the address space itself";
+    const std::string scan = useScanDirectory();
+    writeFile(scan + "/a.ini", "vorl.a = 1\n");
+    const std::string huge = scan + "/huge.ini";
+    writeFile(huge, "vorl.huge = 1\n");
+    ASSERT_EQ(0, truncate(huge.c_str(), 1L << 30));
+    const std::string expected = "cannot read " + huge + ": Cannot allocate memory";
+    const std::string end = runInChild([&expected] {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        // What the process maps now, and 256 MiB more: far less than the file's gigabyte.
+        const std::string status = readFile("/proc/self/status");
+        const size_t at = status.find("VmSize:");
+        limit.rlim_cur = (std::stoul(status.substr(at + 7)) << 10) + (256UL << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(2);
+        const bool asExpected = vorl_config_hash_init() == 0 && entry("vorl.a") == "1" &&
+                                reports().size() == 1 && reports()[0].second == expected;
+        _exit(asExpected ? 0 : 1);
+    });
+    EXPECT_EQ(exitedWith(0), end);
 }
 
 } // namespace

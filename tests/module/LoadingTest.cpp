@@ -1,6 +1,7 @@
 // How vorl-host loads the module: as an ordinary extension (from the command line or php.ini),
-// as an engine extension, or both ways at once; and what it refuses, with exit status 1 for a
-// module that cannot be loaded and 2 for bad usage.
+// as an engine extension, or both ways at once, with php.ini as a file or in a directory; and
+// what it refuses, with exit status 1 for a module or a php.ini that cannot be loaded and 2 for
+// bad usage.
 #include "tests/common/ChildProcess.h"
 #include "tests/common/LogText.h"
 #include "tests/module/HostProcess.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 
 namespace
 {
@@ -50,14 +52,34 @@ const std::string MODULE = VORL_MODULE_PATH;
 
 INSTANTIATE_TEST_SUITE_P(
     Module, LoadWays,
-    testing::Values(LoadCase{"Extension", {"--extension", MODULE}, "", ""},
-                    LoadCase{"PhpIniExtensionLine", {}, "extension = " VORL_MODULE_PATH "\n", ""},
-                    LoadCase{"EngineExtension", {"--engine-extension", MODULE}, "", ""},
-                    LoadCase{"BothWays",
-                             {"--extension", MODULE, "--engine-extension", MODULE},
-                             "",
-                             "Core warning: Quobix: Cannot load Vorl Tarvish module\n"}),
+    testing::Values(
+        LoadCase{"Extension", {"--extension", MODULE}, "", ""},
+        LoadCase{"PhpIniExtensionLine", {}, "extension = " VORL_MODULE_PATH "\n", ""},
+        LoadCase{"PhpIniExtensionLineInAnyCase", {}, "Extension = " VORL_MODULE_PATH "\n", ""},
+        LoadCase{"PhpIniZendExtensionLine", {}, "zend_extension = " VORL_MODULE_PATH "\n", ""},
+        LoadCase{"PhpIniInADirectory", {"-c", "."}, "extension = " VORL_MODULE_PATH "\n", ""},
+        LoadCase{"EngineExtension", {"--engine-extension", MODULE}, "", ""},
+        LoadCase{"BothWays",
+                 {"--extension", MODULE, "--engine-extension", MODULE},
+                 "",
+                 "Core warning: Quobix: Cannot load Vorl Tarvish module\n"}),
     [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+// In a directory that -c names, the php.ini of the server API goes before php.ini, as in PHP.
+TEST(PhpIniDirectory, TheServerApisFileFirst)
+{
+    Installation installation;
+    installation.writePhpIni("vorl_tarvish.log_verbosity_level = 3\n"
+                             "extension = " VORL_MODULE_PATH "\n");
+    std::filesystem::rename(installation.file("php.ini"),
+                            installation.file("php-apache2handler.ini"));
+    writeFile(installation.file("php.ini"), "extension = missing.so\n");
+    HostProcess host(installation.path(), {"-c", installation.path()});
+    ASSERT_TRUE(waitUntil([&] { return installation.logContains("result: ok"); })) << host.errors();
+    host.signal(SIGTERM);
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_EQ("", host.errors());
+}
 
 struct RefusalCase {
     const char* name;
@@ -128,6 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-c", "missing.ini"},
                     "exit 1",
                     "vorl-host: cannot open missing.ini: No such file or directory\n"},
+        RefusalCase{"IniDirectoryWithoutPhpIni",
+                    {"-c", "scripts"},
+                    "exit 1",
+                    "vorl-host: cannot open scripts/php.ini: No such file or directory\n"},
+        RefusalCase{"IniFileThatIsNoRegularFile",
+                    {"-c", "/dev/zero"},
+                    "exit 1",
+                    "vorl-host: cannot open /dev/zero: not a regular file\n"},
         RefusalCase{
             "UnknownOption", {"--bogus"}, "exit 2", "vorl-host: unknown option --bogus\nUSAGE"},
         RefusalCase{"BadWorkerCount",

@@ -1,0 +1,349 @@
+// The ini grammar: statements token by token, in the order and with the look-ahead of PHP's
+// parser. Expressions are evaluated with an explicit stack of pending operators, so that no
+// nesting can exhaust the machine's stack; where each symbol would stand on PHP's parser stack is
+// followed alongside, since PHP gives up ("memory exhausted") at a fixed depth.
+#include "engine/ini_grammar.h"
+
+#include "engine/configuration.h"
+#include "engine/errors.h"
+#include "engine/ini_constants.h"
+#include "engine/ini_expression.h"
+#include "engine/ini_source.h"
+
+#include <cstdlib>
+
+namespace vorl_ini
+{
+
+namespace
+{
+
+// PHP's parser stack holds 10000 symbols; pushing onto its last place exhausts it.
+constexpr size_t exhaustedDepth = 9999;
+
+// Where the first symbol of a value stands on PHP's parser stack: after the parser's start, the
+// statements before (folded into one) and "key =", or "key[", the index, "]" and "=".
+constexpr size_t valueDepthAfterKey = 4;
+constexpr size_t valueDepthAfterIndex = 6;
+// Where the first piece of a section name or an index stands.
+constexpr size_t bracketedDepth = 3;
+
+// What PHP says it expected after an operand inside parentheses.
+constexpr char expectingInParentheses[] = "'^' or '|' or '&' or ')'";
+
+ParseError unexpected(const Token& token, const char* expecting = nullptr)
+{
+    std::string message = "syntax error, unexpected " + describe(token);
+    if (expecting)
+        message += std::string(", expecting ") + expecting;
+    return ParseError{message};
+}
+
+// Takes a place on PHP's parser stack.
+inline void push(size_t depth)
+{
+    if (depth >= exhaustedDepth)
+        throw ParseError{"memory exhausted"};
+}
+
+// A token that begins or continues a text: unquoted text, 'single-quoted' text, a double-quoted
+// string or a variable.
+bool beginsText(const Token& token)
+{
+    switch (token.kind) {
+    case TokenKind::Constant:
+    case TokenKind::Number:
+    case TokenKind::String:
+    case TokenKind::Whitespace:
+    case TokenKind::Raw:
+    case TokenKind::DollarCurly:
+        return true;
+    default:
+        return token.is('"');
+    }
+}
+
+bool opensOperand(const Token& token)
+{
+    return token.is('(') ||
+           (token.kind == TokenKind::Character && isPrefixOperator(token.character));
+}
+
+// The text of a double-quoted string with \" \\ and \$ resolved; other backslashes stay.
+void appendUnescaped(std::string_view text, std::string& out)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char escaped = text[++i];
+            if (escaped != '"' && escaped != '\\' && escaped != '$')
+                out += '\\';
+            out += escaped;
+        } else {
+            out += text[i];
+        }
+    }
+}
+
+// ${NAME}: the php.ini directive, else the environment variable, else nothing.
+void appendVariable(const std::string& name, std::string& out)
+{
+    vorl_value directive;
+    if (vorl_get_configuration_directive(name.c_str(), static_cast<unsigned int>(name.size() + 1),
+                                         &directive) == 0) {
+        out.append(directive.value.str.val, static_cast<size_t>(directive.value.str.len));
+        return;
+    }
+    if (const char* environment = getenv(name.c_str()))
+        out += environment;
+}
+
+// A constant's value in place of its name; a name that is none stays.
+void appendConstant(std::string_view name, std::string& out)
+{
+    if (const std::optional<long> value = constantNamed(name))
+        out += std::to_string(*value);
+    else
+        out.append(name);
+}
+
+inline vorl_value stringValue(const std::string& text)
+{
+    if (text.size() > largestText)
+        throw ParseError{"a value of " + std::to_string(text.size()) +
+                         " bytes is larger than the engine holds (" + std::to_string(largestText) +
+                         " bytes)"};
+    vorl_value value{};
+    value.value.str.val = const_cast<char*>(text.c_str());
+    value.value.str.len = static_cast<int32_t>(text.size());
+    value.type = VORL_IS_STRING;
+    return value;
+}
+
+} // namespace
+
+Parser::Parser(std::string_view text, vorl_ini_parser_cb_t callback, void* argument)
+    : scanner(text), callback(callback), argument(argument)
+{
+}
+
+void Parser::parse()
+{
+    Token token = scanner.next();
+    for (;;) {
+        switch (token.kind) {
+        case TokenKind::End:
+            return;
+        case TokenKind::EndOfLine:
+            token = scanner.next();
+            break;
+        // [section name]
+        case TokenKind::Section:
+            readBracketed(false, first);
+            deliver(VORL_INI_PARSER_SECTION, false, false);
+            token = scanner.next();
+            break;
+        // key = value, or a key alone
+        case TokenKind::Label:
+            first.assign(token.text());
+            token = scanner.next();
+            if (token.is('='))
+                token = readValue(VORL_INI_PARSER_ENTRY, valueDepthAfterKey);
+            else
+                deliver(VORL_INI_PARSER_ENTRY, false, false);
+            break;
+        // key[index] = value
+        case TokenKind::Offset:
+            first.assign(token.text());
+            readBracketed(true, third);
+            token = scanner.next();
+            if (!token.is('='))
+                throw unexpected(token, "'='");
+            token = readValue(VORL_INI_PARSER_POP_ENTRY, valueDepthAfterIndex);
+            break;
+        default:
+            throw unexpected(token);
+        }
+    }
+}
+
+// The value after "=", delivered as an event of the kind; returns the token after it, which
+// begins the next statement.
+Token Parser::readValue(int kind, size_t depth)
+{
+    second.clear();
+    Token token = scanner.next();
+    switch (token.kind) {
+    // Nothing: an empty value.
+    case TokenKind::EndOfLine:
+        break;
+    // A keyword alone.
+    case TokenKind::BoolTrue:
+        second = "1";
+        token = scanner.next();
+        break;
+    case TokenKind::BoolFalse:
+    case TokenKind::Null:
+        token = scanner.next();
+        break;
+    default:
+        token = readExpression(token, depth, second);
+    }
+    deliver(kind, true, kind == VORL_INI_PARSER_POP_ENTRY);
+    return token;
+}
+
+// An expression from token into value: operands of text, each after its prefix operators and
+// opening parentheses, joined by binary operators. A binary operator combines with what stands
+// before it as soon as its right operand is complete (they share one precedence, from the left);
+// a prefix operator binds its operand alone. Parentheses give their content unchanged. Returns
+// the token after the expression.
+Token Parser::readExpression(Token token, size_t depth, std::string& value)
+{
+    pending.clear();
+    auto waiting = [this](auto test) { return !pending.empty() && test(pending.back().op); };
+    for (;;) {
+        // An operand: its prefix operators and opening parentheses, then its text.
+        while (opensOperand(token)) {
+            push(depth);
+            pending.push_back({token.character, depth, {}});
+            ++depth;
+            token = scanner.next();
+        }
+        if (!beginsText(token))
+            throw unexpected(token);
+        token = readText(token, depth, true, value);
+        for (;;) {
+            // The prefix operators before a complete operand bind it first,
+            while (waiting(isPrefixOperator)) {
+                value = applyPrefix(pending.back().op, value);
+                depth = pending.back().depth;
+                pending.pop_back();
+            }
+            // then a binary operator that waits for it as its right operand.
+            if (waiting(isBinaryOperator)) {
+                value = applyBinary(pending.back().op, pending.back().left, value);
+                depth = pending.back().depth;
+                pending.pop_back();
+            }
+            // A ")" closes the innermost parenthesis, whose content is a complete operand in
+            // its turn.
+            if (!token.is(')') || !waiting([](char op) { return op == '('; }))
+                break;
+            push(depth + 1);
+            depth = pending.back().depth;
+            pending.pop_back();
+            token = scanner.next();
+        }
+        // A binary operator waits with its left operand for the right one.
+        if (token.kind != TokenKind::Character || !isBinaryOperator(token.character))
+            break;
+        push(depth + 1);
+        pending.push_back({token.character, depth, std::move(value)});
+        depth += 2;
+        token = scanner.next();
+    }
+    // What is left waiting is an open parenthesis.
+    if (!pending.empty())
+        throw unexpected(token, expectingInParentheses);
+    return token;
+}
+
+// The pieces of a text from token on into out; returns the token after them.
+Token Parser::readText(Token token, size_t depth, bool expandConstants, std::string& out)
+{
+    out.clear();
+    appendPiece(token, depth, expandConstants, out);
+    for (token = scanner.next(); beginsText(token); token = scanner.next())
+        appendPiece(token, depth + 1, expandConstants, out);
+    return token;
+}
+
+// A section name or an index, up to its "]", into out.
+void Parser::readBracketed(bool expandConstants, std::string& out)
+{
+    out.clear();
+    Token token = scanner.next();
+    if (beginsText(token))
+        token = readText(token, bracketedDepth, expandConstants, out);
+    if (!token.is(']'))
+        throw unexpected(token, "']'");
+}
+
+void Parser::appendPiece(const Token& token, size_t depth, bool expandConstants, std::string& out)
+{
+    push(depth);
+    // Most values are unquoted text alone: that case first.
+    if (token.kind == TokenKind::String) {
+        out.append(token.start, token.length);
+        return;
+    }
+    if (token.kind == TokenKind::DollarCurly)
+        readVariable(depth, out);
+    else if (token.is('"'))
+        readDoubleQuoted(depth, out);
+    else if (token.kind == TokenKind::Constant && expandConstants)
+        appendConstant(token.text(), out);
+    else
+        out.append(token.text());
+}
+
+// After the opening quote at depth: the parts of the string and the closing quote.
+void Parser::readDoubleQuoted(size_t depth, std::string& out)
+{
+    // The list of the string's parts, empty at first, stands after the quote.
+    push(depth + 1);
+    for (Token token = scanner.next();; token = scanner.next()) {
+        if (token.kind != TokenKind::QuotedString && token.kind != TokenKind::DollarCurly &&
+            !token.is('"'))
+            throw unexpected(token, "TC_DOLLAR_CURLY or TC_QUOTED_STRING or '\"'");
+        push(depth + 2);
+        if (token.is('"'))
+            return;
+        if (token.kind == TokenKind::QuotedString)
+            appendUnescaped(token.text(), out);
+        else
+            readVariable(depth + 2, out);
+    }
+}
+
+// After "${" at depth: the name and "}".
+void Parser::readVariable(size_t depth, std::string& out)
+{
+    const Token name = scanner.next();
+    if (name.kind != TokenKind::VariableName)
+        throw unexpected(name, "TC_VARNAME");
+    push(depth + 1);
+    const std::string nameText(name.text());
+    const Token close = scanner.next();
+    if (!close.is('}'))
+        throw unexpected(close, "'}'");
+    push(depth + 2);
+    appendVariable(nameText, out);
+}
+
+void Parser::deliver(int kind, bool withValue, bool withIndex)
+{
+    vorl_value key = stringValue(first);
+    vorl_value value;
+    vorl_value index;
+    if (withValue)
+        value = stringValue(second);
+    if (withIndex)
+        index = stringValue(third);
+    callback(&key, withValue ? &value : nullptr, withIndex ? &index : nullptr, kind, argument);
+}
+
+bool parseReportingErrors(std::string_view text, const char* name, vorl_ini_parser_cb_t callback,
+                          void* argument)
+{
+    Parser parser(text, callback, argument);
+    try {
+        parser.parse();
+        return true;
+    } catch (const ParseError& error) {
+        vorl_error(E_WARNING, "%s in %s on line %zu", error.message.c_str(), name, parser.line());
+        return false;
+    }
+}
+
+} // namespace vorl_ini
