@@ -76,7 +76,7 @@ void ini_entry_callback(vorl_value* key, vorl_value* value, vorl_value*, int kin
     }
 }
 
-// Failure 8, once in the life of the process.
+// The warning for a file that cannot be read, given once in the life of the process.
 void report_unreadable(const char* path, const char* reason)
 {
     if (read_warning_armed) {
