@@ -163,11 +163,6 @@ inline std::optional<Keyword> keywordNamed(std::string_view text)
 // [0-9]+.[0-9]*; 0 when there is none.
 size_t numberLength(std::string_view text);
 
-// The longest run of unquoted text from at, as PHP's scanner takes it: bytes of the class, and a
-// "$" that opens no variable together with the byte after it (a "$\" also with the byte after
-// that). Between brackets a "\" and the byte after it belong to the run too. runsPastTheEnd when
-// the longest run would take a byte after the end of the text, which PHP's scanner reads as the
-// end of the text.
 // The length of double-quoted text from at, up to the closing quote or a "${": a backslash keeps
 // the byte after it from ending the text, except a quote at a line end or at the end of the text
 // (as in "C:\path\"), where the backslash stays and the quote closes.
@@ -175,6 +170,11 @@ size_t quotedTextLength(std::string_view text, size_t at);
 
 enum class UnquotedText { Value, Bracketed };
 constexpr size_t runsPastTheEnd = std::string_view::npos;
+// The longest run of unquoted text from at, as PHP's scanner takes it: bytes of the class, and a
+// "$" that opens no variable together with the byte after it (a "$\" also with the byte after
+// that). Between brackets a "\" and the byte after it belong to the run too. runsPastTheEnd when
+// the longest run would take a byte after the end of the text, which PHP's scanner reads as the
+// end of the text.
 size_t unquotedRunLength(std::string_view text, size_t at, UnquotedText where);
 
 } // namespace vorl_ini
