@@ -21,9 +21,6 @@
 namespace
 {
 
-// How long the kernel may take to deliver the parent-death signals down the tree.
-const int SECONDS_TO_END = 2;
-
 // vorl-host running a script that records its pid and then sleeps far beyond the test.
 class ProcessLifetime : public testing::Test
 {
@@ -45,13 +42,6 @@ protected:
         ASSERT_TRUE(isAlive(script));
     }
 
-    // Both have ended (a dead process may stay a zombie of this test process, which adopts
-    // orphans, until the fixture reaps it).
-    bool runnerAndScriptEnded() const
-    {
-        return waitUntil([&] { return !isAlive(runner) && !isAlive(script); }, SECONDS_TO_END);
-    }
-
     Installation installation;
     std::unique_ptr<HostProcess> host;
     pid_t runner = 0;
@@ -62,7 +52,7 @@ TEST_F(ProcessLifetime, HostKilledTakesRunnerChildAndScriptWithIt)
 {
     host->signal(SIGKILL);
     EXPECT_EQ(killedBy(SIGKILL), host->waitForExit());
-    EXPECT_TRUE(runnerAndScriptEnded());
+    EXPECT_TRUE(nothingLeftWithin());
     EXPECT_FALSE(installation.logContains("MSHUTDOWN"));
 }
 
@@ -75,7 +65,7 @@ TEST_P(OrderlyShutdown, LeavesNoScriptBehind)
 {
     host->signal(GetParam());
     EXPECT_EQ(exitedWith(0), host->waitForExit());
-    EXPECT_TRUE(runnerAndScriptEnded());
+    EXPECT_TRUE(nothingLeftWithin());
     EXPECT_TRUE(installation.logContains(
         "MSHUTDOWN called. Signaling VorlTarvish child process to terminate [PID: " +
         std::to_string(runner) + " ] \n"));

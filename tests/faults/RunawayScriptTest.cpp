@@ -94,8 +94,10 @@ TEST(RunawayScript, LoggedKilledAndGone)
     EXPECT_EQ("still running", host.waitForExit(0));
     host.signal(SIGTERM);
     EXPECT_EQ(exitedWith(0), host.waitForExit());
-    // This test process adopts orphans: none is left of the host's tree.
-    EXPECT_TRUE(childrenOf(getpid()).empty());
+    // This test process adopts orphans: none is left of the host's tree. A script that a tick
+    // was starting when the runner was killed ends through its parent-death signal, after it
+    // has come to this process.
+    EXPECT_TRUE(nothingLeftWithin());
     EXPECT_TRUE(readFile(logFile) == atTimeOut) << "lines were logged after the time-out";
 }
 

@@ -2,6 +2,8 @@
 // and blocked signals and the peak resident set from /proc/PID/status.
 #include "tests/module/ProcessTree.h"
 
+#include "tests/common/Polling.h"
+
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
@@ -116,6 +118,17 @@ long peakResidentKiB(pid_t pid)
 void adoptOrphans()
 {
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+bool nothingLeftWithin(int seconds)
+{
+    return waitUntil(
+        [] {
+            while (waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            return descendantsOf(getpid()).empty();
+        },
+        seconds);
 }
 
 void killAndReapDescendants()

@@ -25,5 +25,11 @@ long peakResidentKiB(pid_t pid);
 // Makes this process the reaper of its orphaned descendants, so that no test leaves one behind.
 void adoptOrphans();
 
+// Reaps what this process adopted and waits until none of its descendants is left, not even a
+// zombie; false when one is still there after the seconds. A process killed with its parent
+// comes to this process first and stays its zombie until reaped, and on a loaded machine it may
+// still be running a moment after its parent has gone.
+bool nothingLeftWithin(int seconds = 20);
+
 // Kills every descendant of this process with SIGKILL and reaps them all.
 void killAndReapDescendants();

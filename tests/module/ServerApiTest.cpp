@@ -58,6 +58,7 @@ TEST_P(SupportedServerApi, RunnerChildRunsScriptsAtTheirTicksAndIsReapedAtShutdo
     host.signal(SIGTERM);
     EXPECT_EQ(exitedWith(0), host.waitForExit());
     EXPECT_TRUE(isGone(runner));
+    EXPECT_TRUE(nothingLeftWithin());
 
     const std::string log = installation.log();
     const std::string pid = std::to_string(runner);

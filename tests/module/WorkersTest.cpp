@@ -50,6 +50,7 @@ TEST(Workers, ShutDownWithoutTouchingTheRunnerChild)
     host.signal(SIGTERM);
     EXPECT_EQ(exitedWith(0), host.waitForExit());
     EXPECT_TRUE(isGone(runner));
+    EXPECT_TRUE(nothingLeftWithin());
     const std::string log = installation.log();
     EXPECT_EQ(2u, occurrences(log, notCreator));
     const std::string killed = "[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. Signaling VorlTarvish "
