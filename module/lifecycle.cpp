@@ -11,6 +11,7 @@
 #include "host/path_translation.h"
 #include "module/module_entry.h"
 #include "module/module_globals.h"
+#include "runner/DefaultSignals.h"
 #include "runner/ParentDeath.h"
 #include "runner/VScriptRunner.h"
 #include "support/VException.h"
@@ -65,6 +66,11 @@ void openLogStream()
     // not its module shutdown runs (SIGKILL, the OOM killer, a crash).
     endWithParent(creator_pid);
     signal(SIGTERM, SIG_DFL);
+    // QProcess learns of a script's end through SIGCHLD: under a server started with it blocked
+    // or ignored (a supervisor or a wrapper can do that), every script would stay a zombie until
+    // the finish time-out. Nothing else of the server's signal state is the runner's concern.
+    signal(SIGCHLD, SIG_DFL);
+    unblockAllSignals();
     script_runner->run();
     exit(0);
 }
