@@ -18,3 +18,19 @@ void ScriptOutput::takeFrom(QIODevice& device)
     if (ready > keeping)
         droppedBytes += quint64(std::max<qint64>(device.skip(ready - keeping), 0));
 }
+
+QByteArray ScriptOutput::shown() const
+{
+    return QByteArray::fromRawData(keptBytes.constData(), shownLength());
+}
+
+quint64 ScriptOutput::notShown() const
+{
+    return quint64(keptBytes.size() - shownLength()) + droppedBytes;
+}
+
+int ScriptOutput::shownLength() const
+{
+    const int firstNul = keptBytes.indexOf('\0');
+    return firstNul < 0 ? keptBytes.size() : firstNul;
+}

@@ -1,6 +1,7 @@
 // The standard output of one script run as the log takes it: the first 64 MiB are kept for the
 // log line, whatever comes after them is only counted, so that no output, however large, costs
-// the runner more memory than that.
+// the runner more memory than that. A log line ends at its first NUL byte, so the log shows the
+// kept bytes up to the first NUL among them.
 #pragma once
 
 #include <QByteArray>
@@ -18,10 +19,16 @@ public:
     void takeFrom(QIODevice& device);
 
     const QByteArray& kept() const { return keptBytes; }
-    // The bytes that came after the kept ones.
-    quint64 dropped() const { return droppedBytes; }
+    // What a log line shows of the output: the kept bytes before the first NUL. Valid while
+    // this object lives and takes no more.
+    QByteArray shown() const;
+    // Every byte of the output that the log does not show: the kept ones from the first NUL on
+    // and all that came after the kept ones.
+    quint64 notShown() const;
 
 private:
+    int shownLength() const;
+
     QByteArray keptBytes;
     quint64 droppedBytes;
 };

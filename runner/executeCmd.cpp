@@ -30,24 +30,25 @@ bool readUntilFinished(QProcess& process, ScriptOutput& output)
            process.waitForFinished(int(deadline.remainingTime()));
 }
 
-// The line that follows the logged output when the script wrote more than the log takes.
-void logDropped(const ScriptOutput& output, VDebug::debug_level_t level)
+// The line that follows the logged output when the log shows less than the script wrote: the
+// output went past what the log keeps, or held a NUL, at which a log line ends.
+void logNotShown(const ScriptOutput& output, VDebug::debug_level_t level)
 {
-    if (output.dropped() > 0)
-        VDebug(TR_LOG, level) << "Output truncated:" << output.dropped() << "bytes not logged"
+    if (output.notShown() > 0)
+        VDebug(TR_LOG, level) << "Output truncated:" << output.notShown() << "bytes not logged"
                               << endl;
 }
 
-// The output line of the failure paths: the output up to its first NUL, its bytes unchanged.
-// They go to the line as they are, without a copy, let alone a text of twice their size: each
-// byte would be one Latin-1 character, written back as that same byte.
+// The output line of the failure paths, written when the log shows any of the output, then the
+// count of what it does not show. The bytes go to the line as they are, without a copy, let
+// alone a text of twice their size: each byte would be one Latin-1 character, written back as
+// that same byte.
 void logFailureOutput(const ScriptOutput& output)
 {
-    const char* bytes = output.kept().constData();
-    const QByteArray text = QByteArray::fromRawData(bytes, int(qstrlen(bytes)));
+    const QByteArray text = output.shown();
     if (!text.isEmpty())
         VDebug(TR_LOG, VDebug::ERROR) << "Above cmd returned the following output:" << text << endl;
-    logDropped(output, VDebug::ERROR);
+    logNotShown(output, VDebug::ERROR);
 }
 
 } // namespace
@@ -59,7 +60,7 @@ bool VScriptRunner::executeCmd(const QString& program, const QStringList& argume
     // A child still running when this object goes is killed and waited for by its destructor.
     ScriptProcess process;
     ScriptOutput output;
-    process.start(program, arguments, QIODevice::ReadWrite);
+    process.startPaths(program, arguments);
     if (!process.waitForStarted(START_TIMEOUT_MS)) {
         VDebug(TR_LOG, VDebug::ERROR) << "Unable to start" << program << ":"
                                       << process.errorString().toLocal8Bit().constData() << endl;
@@ -88,6 +89,6 @@ bool VScriptRunner::executeCmd(const QString& program, const QStringList& argume
         return false;
     }
     VDebug(TR_LOG, VDebug::DBG1) << program << "result:" << output.kept() << endl;
-    logDropped(output, VDebug::DBG1);
+    logNotShown(output, VDebug::DBG1);
     return true;
 }

@@ -1,7 +1,8 @@
 // Scripts writing megabytes to gigabytes, end to end through vorl-host: below 64 MiB the log
 // holds the whole output byte for byte; beyond, it holds the first 64 MiB and a line that counts
-// the rest. Whatever the output, at exit 0 or 1 and with standard error flooded too, the runner
-// keeps its peak resident memory below 512 MiB and runs the next tick's script.
+// the rest, as it counts everything from a NUL on, where a log line ends. Whatever the output, at
+// exit 0 or 1 and with standard error flooded too, the runner keeps its peak resident memory below
+// 512 MiB and runs the next tick's script.
 #include "tests/common/ChildProcess.h"
 #include "tests/common/LogText.h"
 #include "tests/faults/LoggedOutput.h"
@@ -28,6 +29,7 @@ struct OutputCase {
     size_t outputLines; // of 64 bytes each, on standard output
     size_t errorMebibytes;
     int exitCode;
+    bool nulFirst; // a NUL byte before the lines: the log shows none of the output
 };
 
 void PrintTo(const OutputCase& c, std::ostream* out)
@@ -36,10 +38,11 @@ void PrintTo(const OutputCase& c, std::ostream* out)
 }
 
 const OutputCase outputCases[] = {
-    {"TenMebibytesAtExitZeroWhole", 10 * MiB / LINE, 0, 0},
-    {"FiftyMegabytesAtExitOneWhole", 50000000 / LINE, 0, 1},
-    {"OneLineBeyondTheCapAtExitZero", LOGGED_OUTPUT_BYTES / LINE + 1, 0, 0},
-    {"FloodOnBothChannelsAtExitOne", 1536 * MiB / LINE, 1024, 1},
+    {"TenMebibytesAtExitZeroWhole", 10 * MiB / LINE, 0, 0, false},
+    {"FiftyMegabytesAtExitOneWhole", 50000000 / LINE, 0, 1, false},
+    {"OneLineBeyondTheCapAtExitZero", LOGGED_OUTPUT_BYTES / LINE + 1, 0, 0, false},
+    {"FloodOnBothChannelsAtExitOne", 1536 * MiB / LINE, 1024, 1, false},
+    {"NulThenHundredMebibytesAtExitOne", 100 * MiB / LINE, 0, 1, true},
 };
 
 // The script floods on its first run; its second run, a tick later, leaves a mark.
@@ -50,14 +53,15 @@ std::string floodingScript(const OutputCase& c)
            "$noise = str_repeat('e', 1048576);\n"
            "for ($n = 0; $n < " +
            std::to_string(c.errorMebibytes) + "; $n++) fwrite(STDERR, $noise);\n" +
-           numberedLinesPhp(c.outputLines) + "exit(" + std::to_string(c.exitCode) + ");\n";
+           (c.nulFirst ? "echo \"\\0\";\n" : "") + numberedLinesPhp(c.outputLines) + "exit(" +
+           std::to_string(c.exitCode) + ");\n";
 }
 
 // The log's distinct lines, the first run's output in it as "<OUTPUT>".
 std::vector<std::string> expectedLines(const OutputCase& c, pid_t runner)
 {
-    const size_t written = c.outputLines * LINE;
-    const size_t dropped = written > LOGGED_OUTPUT_BYTES ? written - LOGGED_OUTPUT_BYTES : 0;
+    const size_t written = (c.nulFirst ? 1 : 0) + c.outputLines * LINE;
+    const size_t shown = c.nulFirst ? 0 : std::min(written, LOGGED_OUTPUT_BYTES);
     const std::string level = c.exitCode == 0 ? "DBG1" : "ERROR";
     std::vector<std::string> lines{
         "[Vorl Tarvish <TS> DBG1] PID:  " + std::to_string(runner) + " ",
@@ -68,16 +72,18 @@ std::vector<std::string> expectedLines(const OutputCase& c, pid_t runner)
             " -c install/gui/lighttpd/etc/php-fcgi.ini -f scripts/output.php ",
     };
     if (c.exitCode == 0) {
-        lines.push_back("[Vorl Tarvish <TS> DBG1] " + program + " result: <OUTPUT> ");
+        lines.push_back("[Vorl Tarvish <TS> DBG1] " + program +
+                        " result: " + (shown > 0 ? "<OUTPUT> " : ""));
     } else {
         lines.push_back("[Vorl Tarvish <TS> ERROR] " + program + "  exited with status " +
                         std::to_string(c.exitCode) + " ");
-        lines.push_back(
-            "[Vorl Tarvish <TS> ERROR] Above cmd returned the following output: <OUTPUT> ");
+        if (shown > 0)
+            lines.push_back(
+                "[Vorl Tarvish <TS> ERROR] Above cmd returned the following output: <OUTPUT> ");
     }
-    if (dropped > 0)
-        lines.push_back("[Vorl Tarvish <TS> " + level +
-                        "] Output truncated: " + std::to_string(dropped) + " bytes not logged ");
+    if (written > shown)
+        lines.push_back("[Vorl Tarvish <TS> " + level + "] Output truncated: " +
+                        std::to_string(written - shown) + " bytes not logged ");
     lines.push_back("[Vorl Tarvish <TS> DBG1] " + program + " result:  ");
     lines.push_back("[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. Signaling VorlTarvish child "
                     "process to terminate [PID: " +
@@ -119,8 +125,10 @@ TEST_P(LargeOutput, LogTakesAtMostTheCapAndTheRunnerGoesOn)
 
     const std::string lead = c.exitCode == 0 ? " result: " : " following output: ";
     const std::string logged =
-        withOutputReplaced(readFile(logFile), lead,
-                           numberedLines(std::min(c.outputLines, LOGGED_OUTPUT_BYTES / LINE)));
+        c.nulFirst ? maskTimestamps(readFile(logFile))
+                   : withOutputReplaced(
+                         readFile(logFile), lead,
+                         numberedLines(std::min(c.outputLines, LOGGED_OUTPUT_BYTES / LINE)));
     EXPECT_EQ(expectedLines(c, runner), distinctLines(logged)) << logged.substr(0, 2000);
 }
 

@@ -47,13 +47,21 @@ std::vector<ExecuteCase> executeCases()
              logLine("ERROR", "Above cmd returned the following output: oops\n ")},
         {"WritesOnlyToStandardError", "stderr.php", "<?php fwrite(STDERR, \"secret\\n\"); exit(1);",
          VDebug::DBG3, false, EXECUTING + logLine("ERROR", "$P  exited with status 1 ")},
+        // A log line ends at its first NUL: a further line counts what the log does not show.
         {"FailureOutputEndsAtNul", "nul.php", "<?php echo \"ab\\0cd\"; exit(2);", VDebug::DBG3,
          false,
          EXECUTING + logLine("ERROR", "$P  exited with status 2 ") +
-             logLine("ERROR", "Above cmd returned the following output: ab ")},
+             logLine("ERROR", "Above cmd returned the following output: ab ") +
+             logLine("ERROR", "Output truncated: 3 bytes not logged ")},
+        // Nothing of the output shows, but that there was some.
+        {"FailureOutputStartsWithNul", "nulfirst.php", "<?php echo \"\\0reason\"; exit(2);",
+         VDebug::DBG3, false,
+         EXECUTING + logLine("ERROR", "$P  exited with status 2 ") +
+             logLine("ERROR", "Output truncated: 7 bytes not logged ")},
         // The success line holds the raw bytes; the line write ends at the NUL.
         {"SuccessOutputEndsAtNul", "nulok.php", "<?php echo \"ab\\0cd\";", VDebug::DBG3, true,
-         EXECUTING + "[Vorl Tarvish <TS> DBG1] $P result: ab\n"},
+         EXECUTING + "[Vorl Tarvish <TS> DBG1] $P result: ab\n" +
+             logLine("DBG1", "Output truncated: 3 bytes not logged ")},
         // Latin-1 and UTF-8 on one line: the log takes bytes, not characters.
         {"FailureOutputKeepsItsBytes", "bytes.php",
          "<?php echo \"caf\\xe9 caf\\xc3\\xa9\\n\"; exit(1);", VDebug::DBG3, false,
