@@ -2,6 +2,8 @@
 // handed to QFile in blocking mode.
 #include "runner/RegularFile.h"
 
+#include "runner/PathBytes.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +30,7 @@ QString whyNotRegular(int descriptor)
 bool openRegularFile(const QString& path, QFile& file, QString& whyNot)
 {
     const int descriptor =
-        open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        open(bytesOf(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         whyNot = qt_error_string(errno);
         return false;

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QString>
 
-// Opens the file at the path for reading into file (a QFile without a name) when it is a regular
-// file and returns true. Otherwise leaves file closed, puts the reason into whyNot and returns
-// false. Never blocks, and judges the very file that it opens, so that nothing can be put in its
-// place in between.
+// Opens the file at the path (held as PathBytes.h says) for reading into file (a QFile without a
+// name) when it is a regular file and returns true. Otherwise leaves file closed, puts the reason
+// into whyNot and returns false. Never blocks, and judges the very file that it opens, so that
+// nothing can be put in its place in between.
 bool openRegularFile(const QString& path, QFile& file, QString& whyNot);

@@ -1,5 +1,5 @@
-// One entry of the scripts list: a PHP script's path, exactly as the list gives it, and its
-// period in runner ticks.
+// One entry of the scripts list: a PHP script's path, exactly as the list gives it (held as the
+// bytes that the system gets, see PathBytes.h), and its period in runner ticks.
 #pragma once
 
 #include <QString>

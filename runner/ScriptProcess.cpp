@@ -6,12 +6,32 @@
 #include "runner/DefaultSignals.h"
 #include "runner/InheritedDescriptors.h"
 #include "runner/ParentDeath.h"
+#include "runner/PathBytes.h"
+
+#include <QTextCodec>
 
 #include <unistd.h>
 
 ScriptProcess::ScriptProcess() : runner(getpid()), runnerDescriptorLimit(descriptorLimit())
 {
     setStandardErrorFile(QProcess::nullDevice());
+}
+
+void ScriptProcess::startPaths(const QString& program, const QStringList& arguments)
+{
+    QString programText;
+    QStringList argumentTexts;
+    bool passes = textForProcess(program, programText);
+    for (const QString& argument : arguments) {
+        QString text;
+        passes = textForProcess(argument, text) && passes;
+        argumentTexts.append(text);
+    }
+    if (passes)
+        start(programText, argumentTexts, QIODevice::ReadWrite);
+    else
+        setErrorString(QString::fromLatin1("Path not valid in the locale's encoding (%1)")
+                           .arg(QString::fromLatin1(QTextCodec::codecForLocale()->name())));
 }
 
 void ScriptProcess::setupChildProcess()

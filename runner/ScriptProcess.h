@@ -11,6 +11,11 @@ class ScriptProcess : public QProcess
 public:
     ScriptProcess();
 
+    // Starts the program with the arguments, read and write; both are paths or texts held as
+    // PathBytes.h says, which the program gets as those bytes. When one of them cannot pass
+    // through QProcess unchanged, nothing starts and errorString() says why.
+    void startPaths(const QString& program, const QStringList& arguments);
+
 protected:
     // Runs in the forked child, between Qt's set-up of the standard channels and the exec.
     void setupChildProcess() override;

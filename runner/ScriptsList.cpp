@@ -3,10 +3,10 @@
 
 #include "VDebug/debug.h"
 #include "module/module_globals.h"
+#include "runner/PathBytes.h"
 
 #include <QDomElement>
 #include <QDomNodeList>
-#include <QFileInfo>
 #include <QXmlStreamReader>
 
 namespace
@@ -52,13 +52,12 @@ bool ScriptsList::load(const QByteArray& data)
         const QDomElement element = elements.item(i).toElement();
         if (!element.hasAttribute("path"))
             continue;
-        const QString path = element.attribute("path");
+        const QString path = pathFromText(element.attribute("path"));
         if (path.isEmpty()) {
             VDebug(TR_LOG, VDebug::ERROR) << "Bad path in XML file -" << path << endl;
             return false;
         }
-        const QFileInfo file(path);
-        if (!file.isRelative() && !file.exists())
+        if (path.startsWith(QLatin1Char('/')) && !pathExists(path))
             VDebug(TR_LOG, VDebug::WARNING) << "Path" << path << "does not exist" << endl;
 
         if (!element.hasAttribute("interval"))

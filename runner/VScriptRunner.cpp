@@ -4,21 +4,11 @@
 #include "VDebug/debug.h"
 #include "host/getters.h"
 #include "module/module_globals.h"
+#include "runner/PathBytes.h"
 #include "runner/RegularFile.h"
 
 #include <QFile>
 #include <unistd.h>
-
-namespace
-{
-
-// The text of a directory directive; an unset directive gives an empty text.
-QString directiveText(const char* value)
-{
-    return QString::fromLatin1(value);
-}
-
-} // namespace
 
 VScriptRunner::VScriptRunner(int&, char**) : stopRequested(0), tickCount(0) {}
 
@@ -53,10 +43,11 @@ void VScriptRunner::request()
         if (tickCount % script.getInterval() != 0)
             continue;
         VDebug(TR_LOG, VDebug::DBG3) << "Running script" << script.getPath() << endl;
+        // An unset directive gives an empty directory.
         const QString program =
-            directiveText(vorl_get_install_dir()) + "/gui/lighttpd/sbin/" + "php";
+            pathFromBytes(vorl_get_install_dir()) + "/gui/lighttpd/sbin/" + "php";
         const QStringList arguments{
-            "-c", directiveText(vorl_get_install_dir()) + "/gui/lighttpd/etc/php-fcgi.ini", "-f",
+            "-c", pathFromBytes(vorl_get_install_dir()) + "/gui/lighttpd/etc/php-fcgi.ini", "-f",
             script.getPath()};
         executeCmd(program, arguments);
     }
@@ -64,9 +55,8 @@ void VScriptRunner::request()
 
 bool VScriptRunner::createScriptsList()
 {
-    const QString path =
-        directiveText(vorl_get_conf_dir()) + "/" + QString::fromLatin1(TR_SCRIPT_FILE);
-    if (!QFile::exists(path)) {
+    const QString path = pathFromBytes(vorl_get_conf_dir()) + "/" + pathFromBytes(TR_SCRIPT_FILE);
+    if (!pathExists(path)) {
         VDebug(TR_LOG, VDebug::ERROR) << "Failed to find XML file" << path << "." << endl;
         return false;
     }

@@ -19,7 +19,7 @@ Entries entriesOf(const ScriptsList& list)
 {
     Entries entries;
     for (const ScriptInfo& script : list.getScripts())
-        entries.emplace_back(script.getPath().toStdString(), script.getInterval());
+        entries.emplace_back(script.getPath().toLatin1().toStdString(), script.getInterval());
     return entries;
 }
 
@@ -151,6 +151,19 @@ std::vector<LoadCase> loadCases()
          {{"a.php", 2}, {"a.php", 3}},
          logLine("DBG1", "Adding path a.php with interval 2 ") +
              logLine("DBG1", "Adding path a.php with interval 3 ")},
+        // A path is held and logged as the bytes that the system gets, which a file name's
+        // characters are in the locale's encoding (UTF-8), whatever the list's own encoding.
+        {"NonAsciiPathAsItsBytes",
+         "<jobs><Script path=\"gr\xc3\xbc\xc3\x9f\x65.php\" interval=\"1\"/></jobs>",
+         true,
+         {{"gr\xc3\xbc\xc3\x9f\x65.php", 1}},
+         logLine("DBG1", "Adding path gr\xc3\xbc\xc3\x9f\x65.php with interval 1 ")},
+        {"Latin1ListGivesTheSystemsBytes",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+         "<jobs><Script path=\"gr\xfc\xdf\x65.php\" interval=\"1\"/></jobs>",
+         true,
+         {{"gr\xc3\xbc\xc3\x9f\x65.php", 1}},
+         logLine("DBG1", "Adding path gr\xc3\xbc\xc3\x9f\x65.php with interval 1 ")},
         {"LargestInterval",
          "<jobs><Script path=\"a.php\" interval=\"2147483647\"/></jobs>",
          true,
