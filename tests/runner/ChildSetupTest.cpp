@@ -89,10 +89,17 @@ enum class CloseRange {
     Bypassed,         // the way without close_range, called itself
 };
 
+// Where the test puts copies of its descriptors: HIGHEST is the highest that a limit of 4096
+// allows. A case's limit of 16384 leaves the descriptor table ending far below the limit, as it
+// does in most processes.
+const int MIDDLE = 2048;
+const int HIGHEST = 4095;
+
 struct MarkingCase {
     const char* name;
     CloseRange closeRange;
     bool withoutProc;
+    rlim_t limit;
 };
 
 void PrintTo(const MarkingCase& c, std::ostream* out)
@@ -101,9 +108,10 @@ void PrintTo(const MarkingCase& c, std::ostream* out)
 }
 
 const MarkingCase markingCases[] = {
-    {"CloseRangeWhereTheKernelHasIt", CloseRange::AsTheKernelHasIt, false},
-    {"FallbackWhereCloseRangeLacksTheFlag", CloseRange::Refused, false},
-    {"OneByOneWithoutProc", CloseRange::Bypassed, true},
+    {"CloseRangeWhereTheKernelHasIt", CloseRange::AsTheKernelHasIt, false, 4096},
+    {"FallbackWhereCloseRangeLacksTheFlag", CloseRange::Refused, false, 4096},
+    {"FallbackBelowAFarHigherLimit", CloseRange::Refused, false, 16384},
+    {"OneByOneWithoutProc", CloseRange::Bypassed, true, 4096},
 };
 
 // How the child that marks its descriptors ends, by its exit status.
@@ -115,6 +123,7 @@ const char* const outcomes[] = {
     "one above 2 not marked",
     "no seccomp filter",
     "/proc still there",
+    "the hard limit below the case's",
 };
 enum Outcome {
     AS_EXPECTED,
@@ -123,19 +132,17 @@ enum Outcome {
     CLOSED,
     NOT_MARKED,
     NO_FILTER,
-    PROC_SHOWN
+    PROC_SHOWN,
+    HARD_LIMIT_LOWER
 };
 
 std::string outcomeOf(const std::string& end)
 {
-    for (int status = AS_EXPECTED; status <= PROC_SHOWN; ++status)
+    for (int status = AS_EXPECTED; status <= HARD_LIMIT_LOWER; ++status)
         if (end == exitedWith(status))
             return outcomes[status];
     return end;
 }
-
-// A limit far above the descriptors that a process opens first, where the hard limit allows it.
-const rlim_t SPREAD_LIMIT = 3000;
 
 class MarkDescriptors : public testing::TestWithParam<MarkingCase>
 {
@@ -143,9 +150,10 @@ protected:
     TempDir directory;
 };
 
-// Descriptors open without the mark: both ends of a pipe, a regular file, and copies of it in the
-// middle of the descriptor limit and at the highest number that the limit allows. Afterwards
-// these are still open and carry the mark, and 0 to 2 do not.
+// Descriptors open without the mark: both ends of a pipe, a regular file, a directory opened with
+// O_PATH (for its place in the file system only, which poll and select do not look at), and
+// copies of the two at MIDDLE and HIGHEST. Afterwards these are still open and carry the mark, and
+// 0 to 2 do not.
 TEST_P(MarkDescriptors, EveryDescriptorAboveTheStandardOnesAndNoneBelow)
 {
     const MarkingCase marking = GetParam();
@@ -155,16 +163,16 @@ TEST_P(MarkDescriptors, EveryDescriptorAboveTheStandardOnesAndNoneBelow)
     const std::string end = runInChild([&] {
         if (marking.closeRange == CloseRange::Refused && !refuseCloseRange())
             _exit(NO_FILTER);
-        rlimit limit{};
-        getrlimit(RLIMIT_NOFILE, &limit);
-        limit.rlim_cur = limit.rlim_max = std::min(limit.rlim_max, SPREAD_LIMIT);
-        setrlimit(RLIMIT_NOFILE, &limit);
+        const rlimit limit{marking.limit, marking.limit};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            _exit(HARD_LIMIT_LOWER);
         int channel[2];
         const int file = open(path.c_str(), O_RDWR | O_CREAT, 0600);
-        if (pipe(channel) != 0 || file < 0)
+        const int place = open(directory.path().c_str(), O_PATH | O_DIRECTORY);
+        if (pipe(channel) != 0 || file < 0 || place < 0)
             _exit(NOT_OPENED);
-        const int middle = dup2(file, descriptorLimit() / 2);
-        const int highest = dup2(file, descriptorLimit() - 1);
+        const int middle = dup2(place, MIDDLE);
+        const int highest = dup2(file, HIGHEST);
         if (middle < 0 || highest < 0)
             _exit(NOT_OPENED);
         for (int standard = 0; standard <= 2; ++standard)
@@ -179,7 +187,7 @@ TEST_P(MarkDescriptors, EveryDescriptorAboveTheStandardOnesAndNoneBelow)
         for (int standard = 0; standard <= 2; ++standard)
             if (closedOnExec(standard))
                 _exit(STANDARD_MARKED);
-        for (int opened : {channel[0], channel[1], file, middle, highest}) {
+        for (int opened : {channel[0], channel[1], file, place, middle, highest}) {
             if (fcntl(opened, F_GETFD) < 0)
                 _exit(CLOSED);
             if (!closedOnExec(opened))
@@ -190,6 +198,8 @@ TEST_P(MarkDescriptors, EveryDescriptorAboveTheStandardOnesAndNoneBelow)
         GTEST_SKIP() << "no seccomp filter can be installed here to make close_range fail";
     if (end == exitedWith(PROC_SHOWN))
         GTEST_SKIP() << "/proc cannot be hidden here: that needs CAP_SYS_ADMIN";
+    if (end == exitedWith(HARD_LIMIT_LOWER))
+        GTEST_SKIP() << "the hard limit on descriptors is below " << marking.limit << " here";
     EXPECT_EQ(outcomes[AS_EXPECTED], outcomeOf(end));
 }
 
