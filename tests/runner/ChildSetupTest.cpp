@@ -163,7 +163,9 @@ TEST_P(MarkDescriptors, EveryDescriptorAboveTheStandardOnesAndNoneBelow)
     const std::string end = runInChild([&] {
         if (marking.closeRange == CloseRange::Refused && !refuseCloseRange())
             _exit(NO_FILTER);
-        const rlimit limit{marking.limit, marking.limit};
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = marking.limit;
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
             _exit(HARD_LIMIT_LOWER);
         int channel[2];
