@@ -9,9 +9,13 @@
 int descriptorLimit();
 
 // Marks every descriptor from 3 up to the limit close-on-exec: with close_range's flag where the
-// kernel has it (Linux 5.11 on), else one descriptor at a time. To be called in a forked child;
-// async-signal-safe, and needs no /proc.
+// kernel has it (Linux 5.11 on), else as markDescriptorsCloseOnExecOneByOne does. To be called in
+// a forked child (one thread); async-signal-safe, and needs neither the heap nor /proc.
 void markInheritedDescriptorsCloseOnExec(int limit);
 
-// The one-at-a-time way of the above: one fcntl per descriptor below the limit.
+// The way of kernels without close_range's flag: one fcntl per descriptor, from 3 up to the end
+// of the process's descriptor table where it ends below the limit, else up to the limit. A
+// forked child's table ends at the power of two (64 at least) above its highest open descriptor:
+// with the usual few descriptors open, a limit of 1,048,576 costs some hundred calls, not a
+// million; an open descriptor near the limit still costs a call for every number below it.
 void markDescriptorsCloseOnExecOneByOne(int limit);

@@ -169,6 +169,17 @@ row_plain 6 "runner child's resident set after 300 ticks" "$rss300 kB" \
   "after 30 ticks: $rss30 kB" "$(ratio "$rss300" "$rss30")" "no growth" \
   "$([ "$rss300" -le "$rss30" ] && echo yes || echo no)"
 
+# --- 7: marking a script's descriptors where close_range lacks its close-on-exec flag ---------
+
+without=${median[BM_ChildSetupWithoutCloseRange/manual_time]}
+with=${median[BM_ChildSetupWithCloseRange/manual_time]}
+more=$(awk -v a="$without" -v b="$with" 'BEGIN { printf "%.0f\n", a - b }')
+row_plain 7 \
+  "descriptors marked in a forked child at a limit of 1,048,576, close_range failing as before 5.11" \
+  "$(show "$without") (+$(show "$more"))" "the same with close_range's flag: $(show "$with")" \
+  "$(ratio "$without" "$with")" "at most 20 ms more a script start" \
+  "$(awk -v m="$more" 'BEGIN { print m <= 2e7 ? "yes" : "no" }')"
+
 # --- RESULTS.md ----------------------------------------------------------------------------
 
 {
