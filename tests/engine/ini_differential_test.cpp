@@ -164,6 +164,9 @@ const IniFixture fixtures[] = {
     {"Operators", "a = 1 | 2\nb = 3 & 1\nc = 5 ^ 1\nd = ~0\ne = !0\nf = !1\ng = 1 | 2 & 0\n"
                   "h = ~1 | 1\ni = !1 | 2\nj = 6 ^ 3 & 1\nk = ~~5\nl = !!1\nm = ~!0\nn = !~0\n"
                   "o = 1|2\np = 1\t|\t2\nq = E_ALL & ~E_NOTICE | E_STRICT ; comment\n"},
+    {"OperatorsWithoutBlanks", "a = 6^3\nb = 3&1\nc = (1)|2\nd = E_ALL^E_NOTICE\ne = ~1^!0\n"
+                               "f = 1|2&3^4\ng = (1|2)^(4&5)\nh = ~(1)^!(0)\ni = !E_ALL|~E_ALL\n"
+                               "j = 1^\"2\"\nk = '1'&3\nl = ${VORL_INI_TEST_HOME}|1\nm = a^b\n"},
     {"Parentheses", "a = (1 | 2) & 2\nb = ((1))\nc = ( 1 )\nd = ~(1)\ne = (  1  |  2  )\n"
                     "f = !(1 | 2)\ng = (\t1\t)\nh = (E_ALL)\ni = (1) | 2\n"},
     {"OperandsAsPhpReadsThem",
