@@ -214,6 +214,23 @@ const IniFixture fixtures[] = {
     {"HostSectionOfAKeyWithATextChangesNoTarget",
      "a = t\n[\"HOST=a\"]\nx = 1\nextension = vorl_none.so\nl[] = 1\n[\"HOST=b\"]\ny = 2\n"
      "[\"HOST=a\"]\nz = 3\n"},
+    {"OrdinarySectionAfterAPathSectionLoadsExtensions",
+     "; /srv/other\n[PATH=/srv/other]\nx = 1\nextension = vorl_none_a.so\n[vorl]\n"
+     "extension = vorl_none_b.so\nzend_extension = vorl_none_c.so\ny = 2\n[HOST=h]\n"
+     "extension = vorl_none_d.so\n[\"PHP\"]\nzend_extension = vorl_none_e.so\n"},
+    {"HostOrPathSectionsWithoutAKey",
+     "[PATH]\nextension = vorl_none_a.so\nx = 1\n[vorl]\nextension = vorl_none_b.so\n[host]\n"
+     "zend_extension = vorl_none_c.so\n[HoSt]\ny = 2\n"},
+    {"HostOrPathSectionWithoutAKeyKeepsTheArray",
+     "; /p\n[PATH=/p]\na = 1\n[path]\nextension = vorl_none_a.so\n[x]\nb = 2\n"
+     "extension = vorl_none_b.so\n"},
+    {"SectionKeysTrimmedAsPhpTrimsThem",
+     "[HOST= =Www.Example.COM/]\na = 1\n[PATH=\t=/srv//\\]\nb = 2\n[path==/]\nc = 3\n"
+     "[PATH=a b/ ]\nd = 4\n[pathx]\ne = 5\n[HOST===]\nf = 6\n[HOSTNAME]\ng = 7\n"},
+    {"HostSectionOfAnArrayKey", "k[] = 1\n[HOST=k]\nx = 2\nk[] = 3\n"},
+    {"IndexedEntriesInAPathSection",
+     "; /p\n[PATH=/p]\nl[] = 1\nl[x] = 2\nextension[] = vorl_none_a.so\nl[] = 3\n"},
+    {"PathSectionWithoutEntries", "; /empty\n[PATH=/empty]\n"},
     {"NulInsideKey", std::string("vorl.log_dir = /real\nvorl.log_dir\0x = /evil\n", 44)},
     {"NulInsideQuotedValue", std::string("a = \"x\0y\"\nb = 1\n", 16)},
     {"ExtensionEntries",
@@ -248,11 +265,73 @@ TEST_P(IniDifferential, ReadAsPhpReadsIt)
     EXPECT_EQ(php[0], dumpAsParseIniFile(path)) << "as parse_ini_file reads it";
     // PHP applies -d definitions after loading php.ini: a file that uses them is not compared so.
     if (fixture.phpIni.empty()) {
-        EXPECT_EQ(phpLoadedIni(path), dumpAsLoadedPhpIni(path)) << "as loaded as php.ini";
+        const PhpStartup startup{path, {}, path};
+        EXPECT_EQ(phpStartedUp(startup), dumpAsStartedUp(startup)) << "as loaded as php.ini";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, IniDifferential, ::testing::ValuesIn(fixtures),
+                         [](const auto& info) { return info.param.name; });
+
+// -d definitions, read after php.ini as PHP's command line reads them.
+struct DefinitionsCase {
+    std::string name;
+    std::vector<std::string> definitions;
+    std::string phpIni = ""; // none when empty
+};
+
+void PrintTo(const DefinitionsCase& definitions, std::ostream* out)
+{
+    *out << definitions.name;
+}
+
+const DefinitionsCase definitionsCases[] = {
+    {"QuotedValue", {"vorl.log_dir=\"logs\"", "vorl.x='raw'", "vorl.y=\"a\"b"}},
+    {"Expression", {"x=E_ALL & ~E_NOTICE", "y=1|2", "z=~1"}},
+    {"NameAlone", {"vorl.flag", "other"}},
+    {"ValuesQuotedFirst",
+     {"a=/var/log", "b= spaced", "c=(1|2)", "d=-5", "e=\xC3\xA9|1", "f=;not a comment", "g=[x]",
+      "h=${VORL_INI_TEST_HOME}", "i=~1", "j=!0", "k=.5", "l=$x", "m=\\"}},
+    {"ValuesKeptAsWritten",
+     {"a=on", "b=E_ALL", "c=1|2", "d=", "e=x ; comment", "f=a b", "g=Off", "h=1 & 3", "i=none"}},
+    {"ExtensionLines",
+     {"extension=vorl_none_a.so", "zend_extension=vorl_none_b.so",
+      "Extension=/nonexistent/vorl_none_c.so", "ZEND_EXTENSION=/nonexistent/vorl_none_d.so",
+      "extension"}},
+    {"AfterAPhpIniThatEndsInAPathSection",
+     {"x=1", "extension=vorl_none_b.so", "y=${a}", "b=3"},
+     "; /srv/other\na = from php.ini\nextension = vorl_none_a.so\n[PATH=/srv/other]\nb = 2\n"},
+    {"SectionsInsideDefinitions",
+     {"x=1\n[HOST=h]\ny=2", "extension=vorl_none_a.so", "[v]\nextension=vorl_none_b.so", "z=3"}},
+    {"UnterminatedQuoteSpansTheNextDefinitions", {"a=\"x", "b=2", "c=\"", "d=4"}},
+    {"SyntaxErrorEndsTheDefinitions", {"a=1", "b=x)", "c=3"}},
+    {"IndexedDefinitions", {"l[]=1", "l[x]=2", "m=t", "m[]=1"}},
+};
+
+class DefinitionsDifferential : public ::testing::TestWithParam<DefinitionsCase>
+{
+protected:
+    static void SetUpTestSuite() { setenv("VORL_INI_TEST_HOME", "/home/admin", 1); }
+};
+
+TEST_P(DefinitionsDifferential, ReadAsPhpsCommandLineReadsThem)
+{
+    const DefinitionsCase& definitions = GetParam();
+    TempDir dir;
+    PhpStartup startup{"", definitions.definitions, dir.file("keys")};
+    std::string keys = definitions.phpIni;
+    for (const std::string& definition : definitions.definitions)
+        keys += definition + "\n";
+    writeFile(startup.keysFrom, keys);
+    if (!definitions.phpIni.empty()) {
+        startup.phpIni = dir.file("php.ini");
+        writeFile(startup.phpIni, definitions.phpIni);
+    }
+    EXPECT_EQ(phpStartedUp(startup), dumpAsStartedUp(startup));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, DefinitionsDifferential,
+                         ::testing::ValuesIn(definitionsCases),
                          [](const auto& info) { return info.param.name; });
 
 // The dump without the directives that PHP's command line sets itself after loading php.ini (and
@@ -289,10 +368,11 @@ TEST(IniDifferentialDistribution, DebiansPhpIniWithAProductsLines)
     const std::vector<std::string> php = phpParseIniFiles({path});
     ASSERT_EQ(1u, php.size()) << "PHP 8.2 could not be run";
     EXPECT_EQ(php[0], dumpAsParseIniFile(path)) << "as parse_ini_file reads it";
-    const std::string loaded = phpLoadedIni(path);
+    const PhpStartup startup{path, {}, path};
+    const std::string loaded = phpStartedUp(startup);
     EXPECT_NE(std::string::npos, loaded.find("[error_reporting]=22527\n")) << loaded;
     EXPECT_EQ(withoutCommandLineSettings(loaded),
-              withoutCommandLineSettings(dumpAsLoadedPhpIni(path)))
+              withoutCommandLineSettings(dumpAsStartedUp(startup)))
         << "as loaded as php.ini";
 }
 
