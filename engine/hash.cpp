@@ -210,7 +210,7 @@ int _vorl_hash_add_or_update(vorl_hash_table* table, const char* key, unsigned i
         else
             entry = &entries.add(name, hash);
         entry->store(value, value_size, std::move(storage));
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return -1;
     }
     if (stored)
