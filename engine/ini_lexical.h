@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -128,8 +129,18 @@ inline constexpr Spelling all[] = {
     {"false", Keyword::False}, {"off", Keyword::False}, {"no", Keyword::False},
     {"none", Keyword::False},  {"null", Keyword::Null},
 };
-inline constexpr size_t shortest = 2;
-inline constexpr size_t longest = 5;
+// The length of the spelling that comes first in the order of lengths; a text shorter than the
+// shortest spelling or longer than the longest is no keyword.
+template <typename Order> constexpr size_t firstSpellingLength(Order comesFirst)
+{
+    size_t found = all[0].word.size();
+    for (const Spelling& spelling : all)
+        if (comesFirst(spelling.word.size(), found))
+            found = spelling.word.size();
+    return found;
+}
+inline constexpr size_t shortest = firstSpellingLength(std::less<size_t>());
+inline constexpr size_t longest = firstSpellingLength(std::greater<size_t>());
 
 } // namespace keyword_spellings
 
