@@ -186,16 +186,10 @@ Token Scanner::scanValue()
         if (position + 1 == input.size() || input[position + 1] == '\0')
             return endValue(1);
         return unquotedValueText();
-    // An expression operator or parenthesis, with the blanks after it.
-    case '&':
-    case '|':
-    case '^':
-    case '~':
-    case '!':
-    case '(':
-    case ')':
-        return character(c, 1 + blanksAt(input, position + 1));
     default:
+        // An expression operator or parenthesis, with the blanks after it.
+        if (isExpressionByte(c))
+            return character(c, 1 + blanksAt(input, position + 1));
         return unquotedValueText();
     }
 }

@@ -273,6 +273,33 @@ TEST_P(IniDifferential, ReadAsPhpReadsIt)
 INSTANTIATE_TEST_SUITE_P(Files, IniDifferential, ::testing::ValuesIn(fixtures),
                          [](const auto& info) { return info.param.name; });
 
+// Every byte in every place of unquoted text, first and after other text: in a value, a key, a
+// section name and an index. What PHP makes of each file says what the byte does there: whether
+// it belongs to the text, ends it, or is out of place.
+TEST(IniDifferentialBytes, EveryByteInEveryPlace)
+{
+    const std::pair<std::string, std::string> places[] = {
+        {"k = a", "b\nz = 1\n"}, {"k = ", "b\nz = 1\n"}, {"a", "b = v\nz = 1\n"},
+        {"", "b = v\nz = 1\n"},  {"[a", "b]\nk = v\n"},  {"[", "b]\nk = v\n"},
+        {"k[a", "b] = v\n"},     {"k[", "b] = v\n"},
+    };
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (int byte = 0; byte < 256; ++byte) {
+        for (const auto& [before, after] : places) {
+            paths.push_back(
+                dir.file(std::to_string(byte) + "-" + std::to_string(paths.size()) + ".ini"));
+            writeFile(paths.back(), before + std::string(1, static_cast<char>(byte)) + after);
+        }
+    }
+    const std::vector<std::string> php = phpParseIniFiles(paths);
+    ASSERT_EQ(paths.size(), php.size()) << "PHP 8.2 could not be run";
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(php[i], dumpAsParseIniFile(paths[i]))
+            << "byte " << i / std::size(places) << " in "
+            << canonicalText(readFile(paths[i]), false);
+}
+
 // -d definitions, read after php.ini as PHP's command line reads them.
 struct DefinitionsCase {
     std::string name;
