@@ -51,6 +51,9 @@ extern "C" int vorl_parse_ini_file(vorl_file_handle* file, int, int, vorl_ini_pa
     } catch (const std::bad_alloc&) {
         vorl_error(E_WARNING, "cannot read %s: %s", name, strerror(ENOMEM));
         return -1;
+    } catch (const std::exception& failure) {
+        vorl_error(E_WARNING, "cannot read %s: %s", name, failure.what());
+        return -1;
     } catch (...) {
         vorl_error(E_WARNING, "cannot read %s", name);
         return -1;

@@ -137,9 +137,17 @@ private:
     std::optional<std::string> sectionArray; // the key of the array that takes the entries
 };
 
-std::string outOfMemory(const std::string& name)
+// Why the text of that name could not be read, by the exception being handled: memory ran out,
+// or the parse failed.
+std::string readingFailure(const std::string& name)
 {
-    return "cannot read " + name + ": " + strerror(ENOMEM);
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "cannot read " + name + ": " + strerror(ENOMEM);
+    } catch (const std::exception& failure) {
+        return "cannot read " + name + ": " + failure.what();
+    }
 }
 
 } // namespace
@@ -156,8 +164,8 @@ bool loadPhpIni(const std::string& path, LoadedPhpIni& loaded, std::string& fail
         Loading loading(loaded, observer);
         parseReportingErrors(text, path.c_str(), Loading::apply, &loading);
         return true;
-    } catch (const std::bad_alloc&) {
-        failure = outOfMemory(path);
+    } catch (const std::exception&) {
+        failure = readingFailure(path);
         return false;
     }
 }
@@ -170,8 +178,8 @@ bool loadDefinitions(const std::vector<std::string>& definitions, LoadedPhpIni& 
         parseReportingErrors(definitionsAsIniText(definitions), "Unknown", Loading::apply,
                              &loading);
         return true;
-    } catch (const std::bad_alloc&) {
-        failure = outOfMemory("the -d definitions");
+    } catch (const std::exception&) {
+        failure = readingFailure("the -d definitions");
         return false;
     }
 }

@@ -46,15 +46,15 @@ using PhpIniObserver = std::function<void(const AppliedEntry&)>;
 
 // Loads the regular file at path. False with the reason in failure ("cannot open PATH: REASON",
 // "cannot read PATH: REASON") when it cannot be read whole, nothing of it being stored then, or
-// when memory runs out. The observer, when given, receives each entry once it has been applied,
-// in file order.
+// when memory runs out or the parser fails. The observer, when given, receives each entry once it
+// has been applied, in file order.
 bool loadPhpIni(const std::string& path, LoadedPhpIni& loaded, std::string& failure,
                 const PhpIniObserver& observer = nullptr);
 
 // Loads -d definitions as PHP's command line does: one line of ini text each, read as one text
 // (engine/command_line_definitions.h), with the rules above; a syntax error is reported as
 // PHP's warning about an ini text without a file ("... in Unknown on line N"). False with the
-// reason in failure when memory runs out.
+// reason in failure when memory runs out or the parser fails.
 bool loadDefinitions(const std::vector<std::string>& definitions, LoadedPhpIni& loaded,
                      std::string& failure, const PhpIniObserver& observer = nullptr);
 
