@@ -38,9 +38,9 @@ void logDropped(const ScriptOutput& output, VDebug::debug_level_t level)
                               << endl;
 }
 
-// The output line of the failure paths: the output up to its first NUL, its bytes unchanged.
-// They go to the line as they are, without a copy, let alone a text of twice their size: each
-// byte would be one Latin-1 character, written back as that same byte.
+// What the failure paths log of the output: when it begins with anything but a NUL byte, one line
+// with its kept bytes up to the first NUL, as they are (viewed where they lie, not copied), then
+// the line on the bytes not logged, when there were any.
 void logFailureOutput(const ScriptOutput& output)
 {
     const char* bytes = output.kept().constData();
