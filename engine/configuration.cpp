@@ -99,15 +99,4 @@ void vorl_configuration_set(const char* name, const char* value)
     vorl_configuration_store(name, strlen(name), value, strlen(value));
 }
 
-int vorl_configuration_define(const char* definition)
-{
-    const char* equals = strchr(definition, '=');
-    const size_t name_length =
-        equals ? static_cast<size_t>(equals - definition) : strlen(definition);
-    if (name_length == 0)
-        return -1;
-    const char* value = equals ? equals + 1 : "1";
-    return vorl_configuration_store(definition, name_length, value, strlen(value));
-}
-
 } // extern "C"

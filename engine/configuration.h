@@ -31,9 +31,6 @@ int vorl_configuration_remove(const char* name, size_t name_length);
 // Host side: vorl_configuration_store of NUL-terminated texts.
 void vorl_configuration_set(const char* name, const char* value);
 
-// Host side: a -d option, "NAME=VALUE", or "NAME" alone for the value "1"; -1 for an empty name.
-int vorl_configuration_define(const char* definition);
-
 #ifdef __cplusplus
 }
 #endif

@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <new>
 #include <string>
 
 namespace
@@ -57,11 +56,11 @@ void vorl_error(int type, const char* format_text, ...)
     bool formatted = true;
     try {
         message = format(format_text, args);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         formatted = false;
     }
     va_end(args);
-    // Without memory for the message, its format says what went wrong.
+    // When the message cannot be made (memory runs out), its format says what went wrong.
     const char* text = formatted ? message.c_str() : format_text;
     if (errorHook) {
         errorHook(type, text);

@@ -1,10 +1,12 @@
 // Hash tables: one allocation per entry (its fields followed by its key bytes), chained twice:
-// in insertion order for walks, and per bucket of the index for look-ups. A key is hashed once
-// per call. Entries never move, so stored values stay where callers were told they are. Running out
-// of memory fails the call and changes nothing: no exception leaves the C functions.
+// in insertion order both ways for walks, and per bucket of the index for look-ups, so that an
+// entry leaves in constant time. A key is hashed once per call. Entries never move, so stored
+// values stay where callers were told they are. Running out of memory fails the call and changes
+// nothing: no exception leaves the C functions.
 #include "engine/hash.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +18,10 @@ namespace
 {
 
 // A value of up to inlineSize bytes is kept in the entry itself, a larger one on the heap.
+// The fields are laid out so that an entry stays at 80 bytes: with a directive's name after it,
+// it is one of the small blocks that the C library's allocator keeps for reuse instead of merging
+// them and handing the memory back to the system, so that a table built again and again (the
+// configuration layer re-reading its files) does not fault its memory in anew each time.
 class Entry
 {
 public:
@@ -55,18 +61,22 @@ public:
 
     const size_t hash;
     Entry* nextInOrder = nullptr;
+    Entry* previousInOrder = nullptr;
     Entry* nextInBucket = nullptr;
 
 private:
     static constexpr unsigned int inlineSize = 32;
 
-    Entry(size_t keyLength, size_t hash) : hash(hash), keyLength(keyLength) {}
+    Entry(size_t keyLength, size_t hash) : hash(hash), keyLength(static_cast<uint32_t>(keyLength))
+    {
+    }
     char* keyBytes() { return reinterpret_cast<char*>(this + 1); }
 
-    const size_t keyLength;
-    alignas(std::max_align_t) unsigned char small[inlineSize];
     std::unique_ptr<std::max_align_t[]> large;
+    const uint32_t keyLength; // keys are given with 32-bit lengths
+    alignas(std::max_align_t) unsigned char small[inlineSize];
 };
+static_assert(sizeof(Entry) == 80, "an entry stays among the allocator's small blocks");
 
 // The entries in insertion order, and an index of buckets: a power of two of them, at least one
 // per entry, each the head of a chain through the entries whose hashes select it.
@@ -111,26 +121,21 @@ public:
             rehash(buckets.empty() ? 8 : 2 * buckets.size());
         Entry* entry = Entry::create(key, hash);
         link(entry);
+        entry->previousInOrder = last;
         (last ? last->nextInOrder : first) = entry;
         last = entry;
         ++count;
         return *entry;
     }
 
-    // Walks the insertion order to the entry: removals are rare (a php.ini key that becomes an
-    // array), and an entry kept small keeps the allocator's heap as the benchmark measures it.
     void remove(Entry* entry)
     {
         Entry** inBucket = &buckets[entry->hash & (buckets.size() - 1)];
         while (*inBucket != entry)
             inBucket = &(*inBucket)->nextInBucket;
         *inBucket = entry->nextInBucket;
-        Entry* previous = nullptr;
-        for (Entry* walked = first; walked != entry; walked = walked->nextInOrder)
-            previous = walked;
-        (previous ? previous->nextInOrder : first) = entry->nextInOrder;
-        if (last == entry)
-            last = previous;
+        (entry->previousInOrder ? entry->previousInOrder->nextInOrder : first) = entry->nextInOrder;
+        (entry->nextInOrder ? entry->nextInOrder->previousInOrder : last) = entry->previousInOrder;
         --count;
         Entry::destroy(entry);
     }
@@ -205,7 +210,7 @@ int _vorl_hash_add_or_update(vorl_hash_table* table, const char* key, unsigned i
         else
             entry = &entries.add(name, hash);
         entry->store(value, value_size, std::move(storage));
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return -1;
     }
     if (stored)

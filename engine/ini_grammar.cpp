@@ -1,7 +1,8 @@
 // The ini grammar: statements token by token, in the order and with the look-ahead of PHP's
 // parser. Expressions are evaluated with an explicit stack of pending operators, so that no
-// nesting can exhaust the machine's stack; where each symbol would stand on PHP's parser stack is
-// followed alongside, since PHP gives up ("memory exhausted") at a fixed depth.
+// nesting can exhaust the machine's stack. Each rule shifts its symbols onto the places that PHP's
+// parser stack would give them (engine/ini_parser_stack.h), in PHP's order: a Rule guard, or the
+// place kept with a pending operator, reduces them again.
 #include "engine/ini_grammar.h"
 
 #include "engine/configuration.h"
@@ -18,16 +19,6 @@ namespace vorl_ini
 namespace
 {
 
-// PHP's parser stack holds 10000 symbols; pushing onto its last place exhausts it.
-constexpr size_t exhaustedDepth = 9999;
-
-// Where the first symbol of a value stands on PHP's parser stack: after the parser's start, the
-// statements before (folded into one) and "key =", or "key[", the index, "]" and "=".
-constexpr size_t valueDepthAfterKey = 4;
-constexpr size_t valueDepthAfterIndex = 6;
-// Where the first piece of a section name or an index stands.
-constexpr size_t bracketedDepth = 3;
-
 // What PHP says it expected after an operand inside parentheses.
 constexpr char expectingInParentheses[] = "'^' or '|' or '&' or ')'";
 
@@ -37,13 +28,6 @@ ParseError unexpected(const Token& token, const char* expecting = nullptr)
     if (expecting)
         message += std::string(", expecting ") + expecting;
     return ParseError{message};
-}
-
-// Takes a place on PHP's parser stack.
-inline void push(size_t depth)
-{
-    if (depth >= exhaustedDepth)
-        throw ParseError{"memory exhausted"};
 }
 
 // A token that begins or continues a text: unquoted text, 'single-quoted' text, a double-quoted
@@ -130,35 +114,42 @@ void Parser::parse()
 {
     Token token = scanner.next();
     for (;;) {
+        stack.startStatement();
         switch (token.kind) {
         case TokenKind::End:
             return;
         case TokenKind::EndOfLine:
             token = scanner.next();
             break;
-        // [section name]
+        // statement: TC_SECTION section_string_or_value ']'
         case TokenKind::Section:
+            stack.shift();
             readBracketed(false, first);
             deliver(VORL_INI_PARSER_SECTION, false, false);
             token = scanner.next();
             break;
-        // key = value, or a key alone
+        // statement: TC_LABEL '=' string_or_value | TC_LABEL
         case TokenKind::Label:
+            stack.shift();
             first.assign(token.text());
             token = scanner.next();
-            if (token.is('='))
-                token = readValue(VORL_INI_PARSER_ENTRY, valueDepthAfterKey);
-            else
+            if (token.is('=')) {
+                stack.shift();
+                token = readValue(VORL_INI_PARSER_ENTRY);
+            } else {
                 deliver(VORL_INI_PARSER_ENTRY, false, false);
+            }
             break;
-        // key[index] = value
+        // statement: TC_OFFSET option_offset ']' '=' string_or_value
         case TokenKind::Offset:
+            stack.shift();
             first.assign(token.text());
             readBracketed(true, third);
             token = scanner.next();
             if (!token.is('='))
                 throw unexpected(token, "'='");
-            token = readValue(VORL_INI_PARSER_POP_ENTRY, valueDepthAfterIndex);
+            stack.shift();
+            token = readValue(VORL_INI_PARSER_POP_ENTRY);
             break;
         default:
             throw unexpected(token);
@@ -166,9 +157,9 @@ void Parser::parse()
     }
 }
 
-// The value after "=", delivered as an event of the kind; returns the token after it, which
-// begins the next statement.
-Token Parser::readValue(int kind, size_t depth)
+// string_or_value, the value after "=": delivered as an event of the kind; returns the token
+// after it, which begins the next statement.
+Token Parser::readValue(int kind)
 {
     second.clear();
     Token token = scanner.next();
@@ -186,60 +177,62 @@ Token Parser::readValue(int kind, size_t depth)
         token = scanner.next();
         break;
     default:
-        token = readExpression(token, depth, second);
+        token = readExpression(token, second);
     }
     deliver(kind, true, kind == VORL_INI_PARSER_POP_ENTRY);
     return token;
 }
 
-// An expression from token into value: operands of text, each after its prefix operators and
-// opening parentheses, joined by binary operators. A binary operator combines with what stands
-// before it as soon as its right operand is complete (they share one precedence, from the left);
-// a prefix operator binds its operand alone. Parentheses give their content unchanged. Returns
+// expr: var_string_list | expr '|' expr | expr '&' expr | expr '^' expr | '~' expr | '!' expr
+// | '(' expr ')'. An expression from token into value: operands of text, each after its prefix
+// operators and opening parentheses, joined by binary operators. A binary operator combines with
+// what stands before it as soon as its right operand is complete (they share one precedence,
+// from the left); a prefix operator binds its operand alone. Parentheses give their content
+// unchanged. Each pending operator keeps the place where its rule's result will stand. Returns
 // the token after the expression.
-Token Parser::readExpression(Token token, size_t depth, std::string& value)
+Token Parser::readExpression(Token token, std::string& value)
 {
     pending.clear();
     auto waiting = [this](auto test) { return !pending.empty() && test(pending.back().op); };
+    auto reducePending = [this] {
+        stack.reduceTo(pending.back().place);
+        pending.pop_back();
+    };
     for (;;) {
         // An operand: its prefix operators and opening parentheses, then its text.
         while (opensOperand(token)) {
-            push(depth);
-            pending.push_back({token.character, depth, {}});
-            ++depth;
+            pending.push_back({token.character, stack.top(), {}});
+            stack.shift();
             token = scanner.next();
         }
         if (!beginsText(token))
             throw unexpected(token);
-        token = readText(token, depth, true, value);
+        token = readText(token, true, value);
         for (;;) {
             // The prefix operators before a complete operand bind it first,
             while (waiting(isPrefixOperator)) {
                 value = applyPrefix(pending.back().op, value);
-                depth = pending.back().depth;
-                pending.pop_back();
+                reducePending();
             }
             // then a binary operator that waits for it as its right operand.
             if (waiting(isBinaryOperator)) {
                 value = applyBinary(pending.back().op, pending.back().left, value);
-                depth = pending.back().depth;
-                pending.pop_back();
+                reducePending();
             }
             // A ")" closes the innermost parenthesis, whose content is a complete operand in
             // its turn.
             if (!token.is(')') || !waiting([](char op) { return op == '('; }))
                 break;
-            push(depth + 1);
-            depth = pending.back().depth;
-            pending.pop_back();
+            stack.shift();
+            reducePending();
             token = scanner.next();
         }
-        // A binary operator waits with its left operand for the right one.
+        // A binary operator waits with its left operand, which stands right below it, for the
+        // right one.
         if (token.kind != TokenKind::Character || !isBinaryOperator(token.character))
             break;
-        push(depth + 1);
-        pending.push_back({token.character, depth, std::move(value)});
-        depth += 2;
+        pending.push_back({token.character, stack.top() - 1, std::move(value)});
+        stack.shift();
         token = scanner.next();
     }
     // What is left waiting is an open parenthesis.
@@ -248,76 +241,88 @@ Token Parser::readExpression(Token token, size_t depth, std::string& value)
     return token;
 }
 
-// The pieces of a text from token on into out; returns the token after them.
-Token Parser::readText(Token token, size_t depth, bool expandConstants, std::string& out)
+// var_string_list: the pieces of a text from token on into out, each joined to those before it;
+// returns the token after them.
+Token Parser::readText(Token token, bool expandConstants, std::string& out)
 {
+    Rule list(stack);
     out.clear();
-    appendPiece(token, depth, expandConstants, out);
-    for (token = scanner.next(); beginsText(token); token = scanner.next())
-        appendPiece(token, depth + 1, expandConstants, out);
+    appendPiece(token, expandConstants, out);
+    for (token = scanner.next(); beginsText(token); token = scanner.next()) {
+        appendPiece(token, expandConstants, out);
+        list.reduce();
+    }
     return token;
 }
 
-// A section name or an index, up to its "]", into out.
+// section_string_or_value or option_offset (a text or nothing), then "]": a section name or an
+// index into out.
 void Parser::readBracketed(bool expandConstants, std::string& out)
 {
     out.clear();
     Token token = scanner.next();
     if (beginsText(token))
-        token = readText(token, bracketedDepth, expandConstants, out);
+        token = readText(token, expandConstants, out);
+    else
+        stack.shift();
     if (!token.is(']'))
         throw unexpected(token, "']'");
+    stack.shift();
 }
 
-void Parser::appendPiece(const Token& token, size_t depth, bool expandConstants, std::string& out)
+// One piece of a text: a text token, a cfg_var_ref "${" TC_VARNAME "}", or '"' encapsed_list '"'.
+void Parser::appendPiece(const Token& token, bool expandConstants, std::string& out)
 {
-    push(depth);
+    Rule piece(stack);
+    stack.shift();
     // Most values are unquoted text alone: that case first.
     if (token.kind == TokenKind::String) {
         out.append(token.start, token.length);
         return;
     }
     if (token.kind == TokenKind::DollarCurly)
-        readVariable(depth, out);
+        readVariable(out);
     else if (token.is('"'))
-        readDoubleQuoted(depth, out);
+        readDoubleQuoted(out);
     else if (token.kind == TokenKind::Constant && expandConstants)
         appendConstant(token.text(), out);
     else
         out.append(token.text());
 }
 
-// After the opening quote at depth: the parts of the string and the closing quote.
-void Parser::readDoubleQuoted(size_t depth, std::string& out)
+// encapsed_list '"', after the opening quote: the list of the string's parts, empty at first,
+// each part joined to it, then the closing quote.
+void Parser::readDoubleQuoted(std::string& out)
 {
-    // The list of the string's parts, empty at first, stands after the quote.
-    push(depth + 1);
+    Rule parts(stack);
+    stack.shift();
     for (Token token = scanner.next();; token = scanner.next()) {
         if (token.kind != TokenKind::QuotedString && token.kind != TokenKind::DollarCurly &&
             !token.is('"'))
             throw unexpected(token, "TC_DOLLAR_CURLY or TC_QUOTED_STRING or '\"'");
-        push(depth + 2);
+        stack.shift();
         if (token.is('"'))
             return;
         if (token.kind == TokenKind::QuotedString)
             appendUnescaped(token.text(), out);
         else
-            readVariable(depth + 2, out);
+            readVariable(out);
+        parts.reduce();
     }
 }
 
-// After "${" at depth: the name and "}".
-void Parser::readVariable(size_t depth, std::string& out)
+// TC_VARNAME '}', after "${": the variable's value into out.
+void Parser::readVariable(std::string& out)
 {
     const Token name = scanner.next();
     if (name.kind != TokenKind::VariableName)
         throw unexpected(name, "TC_VARNAME");
-    push(depth + 1);
+    stack.shift();
     const std::string nameText(name.text());
     const Token close = scanner.next();
     if (!close.is('}'))
         throw unexpected(close, "'}'");
-    push(depth + 2);
+    stack.shift();
     appendVariable(nameText, out);
 }
 
@@ -337,12 +342,17 @@ bool parseReportingErrors(std::string_view text, const char* name, vorl_ini_pars
                           void* argument)
 {
     Parser parser(text, callback, argument);
+    auto report = [&](const std::string& message) {
+        vorl_error(E_WARNING, "%s in %s on line %zu", message.c_str(), name, parser.line());
+        return false;
+    };
     try {
         parser.parse();
         return true;
     } catch (const ParseError& error) {
-        vorl_error(E_WARNING, "%s in %s on line %zu", error.message.c_str(), name, parser.line());
-        return false;
+        return report(error.message);
+    } catch (const ParserStackExhausted&) {
+        return report("memory exhausted");
     }
 }
 

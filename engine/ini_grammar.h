@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/ini_parser.h"
+#include "engine/ini_parser_stack.h"
 #include "engine/ini_scanner.h"
 
 #include <string>
@@ -40,24 +41,25 @@ public:
 
 private:
     // A prefix operator or an opening parenthesis that waits for its operand, or a binary
-    // operator with its left operand, and where PHP's parser stack holds it.
+    // operator with its left operand, and the place on PHP's parser stack where the result of its
+    // rule will stand.
     struct PendingOperator {
         char op;
-        size_t depth;
+        size_t place;
         std::string left;
     };
 
-    Token readValue(int kind, size_t depth);
-    Token readExpression(Token token, size_t depth, std::string& value);
-    Token readText(Token token, size_t depth, bool expandConstants, std::string& out);
+    Token readValue(int kind);
+    Token readExpression(Token token, std::string& value);
+    Token readText(Token token, bool expandConstants, std::string& out);
     void readBracketed(bool expandConstants, std::string& out);
-    inline void appendPiece(const Token& token, size_t depth, bool expandConstants,
-                            std::string& out);
-    void readDoubleQuoted(size_t depth, std::string& out);
-    void readVariable(size_t depth, std::string& out);
+    inline void appendPiece(const Token& token, bool expandConstants, std::string& out);
+    void readDoubleQuoted(std::string& out);
+    void readVariable(std::string& out);
     void deliver(int kind, bool withValue, bool withIndex);
 
     Scanner scanner;
+    ParserStack stack;
     vorl_ini_parser_cb_t callback;
     void* argument;
     // The operands of the event being read, reused from event to event.

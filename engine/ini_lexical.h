@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -14,31 +15,52 @@ namespace vorl_ini
 namespace byte_uses
 {
 
-// Per byte, where it may stand; the scanner asks for every byte, so the table is inline.
+// Per byte, where it may stand, and whether it is one of the expressions' operators and
+// parentheses; the scanner asks for every byte, so the table is inline.
 struct ByteUse {
-    bool inLabel = true;
-    bool inValue = true;
-    bool inBrackets = true;
+    bool inLabel;
+    bool inValue;
+    bool inBrackets;
+    bool inExpressions;
 };
 
+// The one place that says which bytes are which.
 class ByteTable
 {
 public:
     constexpr ByteTable()
     {
-        for (char c : std::string_view("=\n\r\t;&|^$~(){}!\"["))
-            uses[index(c)].inLabel = false;
-        for (char c : std::string_view("$= \t\n\r;&|^~()!\"'"))
-            uses[index(c)].inValue = false;
-        uses[index('\0')].inValue = false;
-        for (char c : std::string_view("$\n\r;\"']\\"))
-            uses[index(c)].inBrackets = false;
+        // Any byte may stand anywhere and is no operator, except those below.
+        for (ByteUse& use : uses)
+            use = ByteUse{true, true, true, false};
+        constexpr std::string_view expressions = "|&^~!()";
+        constexpr std::string_view lineEnds = "\n\r";
+        for (char c : expressions)
+            uses[index(c)].inExpressions = true;
+        // A key, or the NAME of "${NAME}", may hold blanks and NUL bytes, but no tab.
+        exclude(&ByteUse::inLabel, "=;\"[${}\t");
+        exclude(&ByteUse::inLabel, lineEnds);
+        exclude(&ByteUse::inLabel, expressions);
+        // Unquoted value text ends at blanks, NUL bytes and quotes of either kind.
+        exclude(&ByteUse::inValue, "=;\"'$ \t");
+        exclude(&ByteUse::inValue, std::string_view("\0", 1));
+        exclude(&ByteUse::inValue, lineEnds);
+        exclude(&ByteUse::inValue, expressions);
+        // Unquoted text between brackets may hold blanks, "=" and the expressions' bytes.
+        exclude(&ByteUse::inBrackets, ";\"'$]\\");
+        exclude(&ByteUse::inBrackets, lineEnds);
     }
 
     constexpr const ByteUse& operator[](char c) const { return uses[index(c)]; }
 
 private:
     static constexpr size_t index(char c) { return static_cast<unsigned char>(c); }
+
+    constexpr void exclude(bool ByteUse::*where, std::string_view bytes)
+    {
+        for (char c : bytes)
+            uses[index(c)].*where = false;
+    }
 
     ByteUse uses[256] = {};
 };
@@ -47,24 +69,28 @@ inline constexpr ByteTable table;
 
 } // namespace byte_uses
 
-// A byte that may stand in a key or in the NAME of "${NAME}": anything but = ; " [ $ { } the
-// expression operators & | ^ ~ ! ( ), a tab and a line end. A blank and a NUL byte may.
+// A byte that may stand in a key or in the NAME of "${NAME}".
 inline bool isLabelByte(char c)
 {
     return byte_uses::table[c].inLabel;
 }
 
-// A byte of unquoted value text: anything but = ; " ' $ the expression operators, blanks, line
-// ends and a NUL byte.
+// A byte of unquoted value text.
 inline bool isValueByte(char c)
 {
     return byte_uses::table[c].inValue;
 }
 
-// A byte of unquoted text in a section name or an index: anything but ; " ' $ ] \ and line ends.
+// A byte of unquoted text in a section name or an index.
 inline bool isBracketedByte(char c)
 {
     return byte_uses::table[c].inBrackets;
+}
+
+// One of the expressions' operators | & ^ ~ ! and parentheses.
+inline bool isExpressionByte(char c)
+{
+    return byte_uses::table[c].inExpressions;
 }
 
 // A space or a tab.
@@ -128,8 +154,19 @@ inline constexpr Spelling all[] = {
     {"false", Keyword::False}, {"off", Keyword::False}, {"no", Keyword::False},
     {"none", Keyword::False},  {"null", Keyword::Null},
 };
-inline constexpr size_t shortest = 2;
-inline constexpr size_t longest = 5;
+
+// The length of the spelling that comes first in the order of lengths; a text shorter than the
+// shortest spelling or longer than the longest is no keyword.
+template <typename Order> constexpr size_t firstSpellingLength(Order comesFirst)
+{
+    size_t found = all[0].word.size();
+    for (const Spelling& spelling : all)
+        if (comesFirst(spelling.word.size(), found))
+            found = spelling.word.size();
+    return found;
+}
+inline constexpr size_t shortest = firstSpellingLength(std::less<size_t>());
+inline constexpr size_t longest = firstSpellingLength(std::greater<size_t>());
 
 } // namespace keyword_spellings
 

@@ -1,5 +1,5 @@
 // The ini parser's entry point: the file's whole text, then the grammar over it; every failure,
-// running out of memory included, is reported and ends in -1.
+// running out of memory included, is reported and ends in -1: no C++ exception leaves it.
 #include "engine/ini_parser.h"
 
 #include "engine/errors.h"
@@ -50,6 +50,12 @@ extern "C" int vorl_parse_ini_file(vorl_file_handle* file, int, int, vorl_ini_pa
         return parse(file, name, callback, argument);
     } catch (const std::bad_alloc&) {
         vorl_error(E_WARNING, "cannot read %s: %s", name, strerror(ENOMEM));
+        return -1;
+    } catch (const std::exception& failure) {
+        vorl_error(E_WARNING, "cannot read %s: %s", name, failure.what());
+        return -1;
+    } catch (...) {
+        vorl_error(E_WARNING, "cannot read %s", name);
         return -1;
     }
 }

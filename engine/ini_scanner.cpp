@@ -5,6 +5,8 @@
 
 #include "engine/ini_lexical.h"
 
+#include <stdexcept>
+
 namespace vorl_ini
 {
 
@@ -186,16 +188,10 @@ Token Scanner::scanValue()
         if (position + 1 == input.size() || input[position + 1] == '\0')
             return endValue(1);
         return unquotedValueText();
-    // An expression operator or parenthesis, with the blanks after it.
-    case '&':
-    case '|':
-    case '^':
-    case '~':
-    case '!':
-    case '(':
-    case ')':
-        return character(c, 1 + blanksAt(input, position + 1));
     default:
+        // An expression operator or parenthesis, with the blanks after it.
+        if (isExpressionByte(c))
+            return character(c, 1 + blanksAt(input, position + 1));
         return unquotedValueText();
     }
 }
@@ -401,11 +397,15 @@ Token Scanner::endValue(size_t consumed)
 }
 
 // The token that opens a nested state (a double-quoted string, a variable), which ends at end.
+// Only a variable nests in a string, and neither in a variable: a deeper push is a fault of the
+// scanner itself, which fails the parse instead of reading on in the wrong state.
 Token Scanner::nested(size_t end, State state, Token token)
 {
+    if (depth + 1 == maxDepth)
+        throw std::logic_error("the ini scanner's states nest deeper than " +
+                               std::to_string(maxDepth));
     position = end;
-    if (depth + 1 < maxDepth)
-        states[++depth] = state;
+    states[++depth] = state;
     return token;
 }
 

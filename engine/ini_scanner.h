@@ -111,7 +111,8 @@ private:
     std::string_view input;
     size_t position = 0;
     size_t lineNumber = 1;
-    static constexpr int maxDepth = 4;
+    // The state where the text is, and a double-quoted string and a variable nested in it.
+    static constexpr int maxDepth = 3;
     State states[maxDepth] = {State::Key};
     int depth = 0;
 };

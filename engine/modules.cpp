@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace
@@ -34,7 +33,7 @@ int vorl_startup_module(vorl_module_entry* module)
     auto& modules = startedModules();
     try {
         modules.push_back(module);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return -1;
     }
     module->module_number = static_cast<int>(modules.size());

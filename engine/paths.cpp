@@ -3,7 +3,6 @@
 #include "engine/paths.h"
 
 #include <cstring>
-#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -61,7 +60,7 @@ extern "C" char* expand_filepath(const char* path, char* real_path)
         return nullptr;
     try {
         return expanded(path, real_path);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return nullptr;
     }
 }

@@ -1,6 +1,8 @@
-// Loading php.ini: the whole file first, then its events applied as PHP applies them.
+// Loading php.ini and -d definitions: the whole text first, then its events applied as PHP applies
+// them.
 #include "engine/php_ini_loading.h"
 
+#include "engine/command_line_definitions.h"
 #include "engine/configuration.h"
 #include "engine/ini_grammar.h"
 #include "engine/ini_lexical.h"
@@ -10,7 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string_view>
+#include <optional>
 
 namespace vorl_ini
 {
@@ -20,32 +22,33 @@ namespace
 
 constexpr size_t hostOrPathLength = 4;
 
-bool opensHostSection(std::string_view name)
+enum class SpecialSection { None, Host, Path };
+
+SpecialSection specialSectionNamed(std::string_view name)
 {
-    return name.size() > hostOrPathLength &&
-           isWordInAnyCase(name.substr(0, hostOrPathLength), "host");
+    const std::string_view start = name.substr(0, hostOrPathLength);
+    if (isWordInAnyCase(start, "host"))
+        return SpecialSection::Host;
+    if (isWordInAnyCase(start, "path"))
+        return SpecialSection::Path;
+    return SpecialSection::None;
 }
 
-bool opensPathSection(std::string_view name)
-{
-    return name.size() > hostOrPathLength &&
-           isWordInAnyCase(name.substr(0, hostOrPathLength), "path");
-}
-
-// The key under which PHP keeps a HOST or PATH section's entries: the name after "HOST" or
-// "PATH" and an "=" there; a host in lower case, a path without the slashes that end it.
-std::string hostOrPathKey(std::string_view name)
+// The key under which PHP keeps the entries of a HOST or PATH section: the rest of its name
+// without the "/" and "\" that end it and the "=", blanks and tabs that begin it; a host in lower
+// case. None when the rest is empty.
+std::optional<std::string> sectionKey(std::string_view name, SpecialSection special)
 {
     std::string key(name.substr(hostOrPathLength));
-    if (!key.empty() && key.front() == '=')
-        key.erase(0, 1);
-    if (opensHostSection(name)) {
+    if (key.empty())
+        return std::nullopt;
+    if (special == SpecialSection::Host) {
         for (char& c : key)
             c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    } else {
-        while (!key.empty() && key.back() == '/')
-            key.pop_back();
     }
+    const size_t end = key.find_last_not_of("/\\");
+    key.erase(end == std::string::npos ? 0 : end + 1);
+    key.erase(0, key.find_first_not_of("= \t"));
     return key;
 }
 
@@ -54,85 +57,103 @@ std::string_view textOf(const vorl_value* value)
     return std::string_view(value->value.str.val, static_cast<size_t>(value->value.str.len));
 }
 
+bool holdsText(const std::string& key)
+{
+    vorl_value text;
+    return vorl_get_configuration_directive(key.c_str(), static_cast<unsigned int>(key.size() + 1),
+                                            &text) == 0;
+}
+
+// The events of one text applied to the php.ini table.
 class Loading
 {
 public:
-    Loading(LoadedPhpIni& loaded, vorl_ini_parser_cb_t observer, void* argument)
-        : loaded(loaded), observer(observer), argument(argument)
+    Loading(LoadedPhpIni& loaded, const PhpIniObserver& observer)
+        : loaded(loaded), observer(observer)
     {
     }
 
     static void apply(vorl_value* key, vorl_value* value, vorl_value* index, int kind,
                       void* loading)
     {
-        static_cast<Loading*>(loading)->applyEvent(key, value, index, kind);
+        static_cast<Loading*>(loading)->applyEvent(kind, textOf(key), value, index);
     }
 
 private:
-    void applyEvent(vorl_value* key, vorl_value* value, vorl_value* index, int kind)
+    void applyEvent(int kind, std::string_view key, const vorl_value* value,
+                    const vorl_value* index)
     {
-        const std::string_view name = textOf(key);
         if (kind == VORL_INI_PARSER_SECTION) {
-            if (opensHostSection(name) || opensPathSection(name))
-                beginHostOrPathSection(hostOrPathKey(name));
+            beginSection(key);
             return;
         }
-        if (inHostOrPathArray) {
-            applyToHostOrPathArray(key, value, kind);
+        // A key alone, with no value, changes nothing.
+        if (!value)
             return;
-        }
+        AppliedEntry entry{AppliedEntry::Kind::Text,
+                           sectionArray ? &*sectionArray : nullptr,
+                           key,
+                           {},
+                           textOf(value)};
         if (kind == VORL_INI_PARSER_POP_ENTRY) {
-            vorl_configuration_remove(name.data(), name.size());
-        } else if (value && !hostOrPathSeen && isWordInAnyCase(name, "extension")) {
-            loaded.extensions.emplace_back(textOf(value));
-        } else if (value && !hostOrPathSeen && isWordInAnyCase(name, "zend_extension")) {
-            loaded.engineExtensions.emplace_back(textOf(value));
-        } else if (value) {
-            vorl_configuration_store(name.data(), name.size(), value->value.str.val,
-                                     static_cast<size_t>(value->value.str.len));
+            entry.kind = AppliedEntry::Kind::Element;
+            entry.index = textOf(index);
+            if (!sectionArray)
+                vorl_configuration_remove(key.data(), key.size());
+        } else if (!inSpecialSection && isWordInAnyCase(key, "extension")) {
+            loaded.extensions.emplace_back(entry.value);
+            return;
+        } else if (!inSpecialSection && isWordInAnyCase(key, "zend_extension")) {
+            loaded.engineExtensions.emplace_back(entry.value);
+            return;
+        } else if (!sectionArray) {
+            vorl_configuration_store(key.data(), key.size(), entry.value.data(),
+                                     entry.value.size());
         }
         if (observer)
-            observer(key, value, index, kind, argument);
+            observer(entry);
     }
 
-    // From a HOST or PATH section on, extension entries are kept like any other, and the entries
-    // go to the array under the section's key; where a text holds that key, they go on to where
-    // they went before.
-    void beginHostOrPathSection(const std::string& key)
+    // A HOST or PATH section turns extension loading off and, unless its key is empty or holds a
+    // text, sends the entries to the array under its key; an ordinary section turns extension
+    // loading back on and leaves the entries going where they went.
+    void beginSection(std::string_view name)
     {
-        hostOrPathSeen = true;
-        vorl_value text;
-        if (vorl_get_configuration_directive(key.c_str(), static_cast<unsigned int>(key.size() + 1),
-                                             &text) == 0)
+        const SpecialSection special = specialSectionNamed(name);
+        inSpecialSection = special != SpecialSection::None;
+        if (!inSpecialSection)
             return;
-        inHostOrPathArray = true;
-        hostOrPathArray = key;
-    }
-
-    // An entry for the array of a HOST or PATH section: nothing changes in the table of texts,
-    // and the observer sees "KEY[entry] = value".
-    void applyToHostOrPathArray(vorl_value* key, vorl_value* value, int kind)
-    {
-        if (!observer || kind != VORL_INI_PARSER_ENTRY || !value)
+        std::optional<std::string> key = sectionKey(name, special);
+        if (!key || holdsText(*key))
             return;
-        vorl_value section = *key;
-        section.value.str.val = hostOrPathArray.data();
-        section.value.str.len = static_cast<int32_t>(hostOrPathArray.size());
-        observer(&section, value, key, VORL_INI_PARSER_POP_ENTRY, argument);
+        sectionArray = std::move(key);
+        if (observer)
+            observer({AppliedEntry::Kind::SectionArray, nullptr, *sectionArray, {}, {}});
     }
 
     LoadedPhpIni& loaded;
-    vorl_ini_parser_cb_t observer;
-    void* argument;
-    bool hostOrPathSeen = false;
-    bool inHostOrPathArray = false;
-    std::string hostOrPathArray;
+    const PhpIniObserver& observer;
+    bool inSpecialSection = false;
+    std::optional<std::string> sectionArray; // the key of the array that takes the entries
 };
+
+// Why the text of that name could not be read, by the exception being handled: memory ran out,
+// or the parse failed.
+std::string readingFailure(const std::string& name)
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "cannot read " + name + ": " + strerror(ENOMEM);
+    } catch (const std::exception& failure) {
+        return "cannot read " + name + ": " + failure.what();
+    }
+}
 
 } // namespace
 
 bool loadPhpIni(const std::string& path, LoadedPhpIni& loaded, std::string& failure,
-                vorl_ini_parser_cb_t observer, void* argument)
+                const PhpIniObserver& observer)
 {
     try {
         const std::unique_ptr<FILE, int (*)(FILE*)> stream(openRegularFile(path.c_str(), failure),
@@ -140,11 +161,25 @@ bool loadPhpIni(const std::string& path, LoadedPhpIni& loaded, std::string& fail
         std::string text;
         if (!stream || !readWholeStream(stream.get(), path.c_str(), text, failure))
             return false;
-        Loading loading(loaded, observer, argument);
+        Loading loading(loaded, observer);
         parseReportingErrors(text, path.c_str(), Loading::apply, &loading);
         return true;
-    } catch (const std::bad_alloc&) {
-        failure = "cannot read " + path + ": " + strerror(ENOMEM);
+    } catch (const std::exception&) {
+        failure = readingFailure(path);
+        return false;
+    }
+}
+
+bool loadDefinitions(const std::vector<std::string>& definitions, LoadedPhpIni& loaded,
+                     std::string& failure, const PhpIniObserver& observer)
+{
+    try {
+        Loading loading(loaded, observer);
+        parseReportingErrors(definitionsAsIniText(definitions), "Unknown", Loading::apply,
+                             &loading);
+        return true;
+    } catch (const std::exception&) {
+        failure = readingFailure("the -d definitions");
         return false;
     }
 }

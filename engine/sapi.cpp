@@ -1,7 +1,6 @@
 // The server-API record and the host's setting of its name.
 #include "engine/sapi.h"
 
-#include <new>
 #include <string>
 
 namespace
@@ -25,7 +24,7 @@ void vorl_sapi_set_name(const char* name)
     try {
         currentName = name;
         sapi_module.name = currentName.c_str();
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         sapi_module.name = nullptr;
     }
     sapi_module.pretty_name = sapi_module.name;

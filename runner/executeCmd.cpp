@@ -39,10 +39,9 @@ void logNotShown(const ScriptOutput& output, VDebug::debug_level_t level)
                               << endl;
 }
 
-// The output line of the failure paths, written when the log shows any of the output, then the
-// count of what it does not show. The bytes go to the line as they are, without a copy, let
-// alone a text of twice their size: each byte would be one Latin-1 character, written back as
-// that same byte.
+// What the failure paths log of the output: one line with what the log shows of it (its kept
+// bytes up to the first NUL, as they are, viewed where they lie, not copied) when that is not
+// empty, then the line on the bytes not shown, when there are any.
 void logFailureOutput(const ScriptOutput& output)
 {
     const QByteArray text = output.shown();

@@ -100,6 +100,20 @@ row 4 "configuration layer reading an extra ini file of 10,000 directives" \
   "${median[BM_ConfigReadsIniFile]}" "PHP 8.2 parse_ini_file of the same file" "$php_ini" 1.5 plain \
   "at most 1.5 × PHP"
 
+# vorl-host loading a php.ini whose 80,000 keys become arrays (each key's text leaves the table
+# of texts, the last first), beside PHP loading the same file; whole processes, by hyperfine.
+arrays_ini=$work/arrays.ini
+awk 'BEGIN { for (i = 1; i <= 80000; i++) printf "k%05d = 1\n", i
+             for (i = 80000; i >= 1; i--) printf "k%05d[] = 1\n", i }' >"$arrays_ini"
+hyperfine -N --warmup 3 --runs 20 --export-csv "$work/arrays.csv" \
+  "$build/vorl-host/vorl-host -c $arrays_ini --info" "php8.2 -n -c $arrays_ini -r ''" >/dev/null
+host_arrays=$(awk -F, 'NR == 2 { printf "%.0f\n", $4 * 1e9 }' "$work/arrays.csv")
+php_arrays=$(awk -F, 'NR == 3 { printf "%.0f\n", $4 * 1e9 }' "$work/arrays.csv")
+row 4 "vorl-host loading a php.ini of 80,000 keys that become arrays ($(wc -c <"$arrays_ini" |
+  awk '{ printf "%.1f MB", $1 / 1e6 }')), median of 20 runs" "$host_arrays" \
+  "PHP 8.2 loading the same php.ini (php8.2 -n -c FILE -r '')" "$php_arrays" 2 plain \
+  "at most 2 × PHP"
+
 # --- 5 and 6: the tick period and the runner child's memory, with vorl-host and the module --
 
 product=$work/product

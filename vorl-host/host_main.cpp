@@ -2,6 +2,7 @@
 // (php.ini, server API, loaded modules), starts the modules, serves, and shuts them down.
 // Exit status: 0, 1 when a module or the ini file cannot be loaded, 2 for bad usage.
 #include "engine/modules.h"
+#include "engine/php_ini_loading.h"
 #include "engine/sapi.h"
 #include "vorl-host/host_fcgi.h"
 #include "vorl-host/host_ini.h"
@@ -46,17 +47,13 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    HostModules loaded;
+    vorl_ini::LoadedPhpIni loaded;
     if (!options.iniFile.empty() &&
-        !loadIniFile(phpIniPath(options.iniFile, options.sapiName), loaded, error))
+        !vorl_ini::loadPhpIni(phpIniPath(options.iniFile, options.sapiName), loaded, error))
         return fail(error);
-    for (const std::string& definition : options.definitions)
-        if (!applyDefinition(definition, loaded)) {
-            fprintf(stderr, "vorl-host: -d needs NAME=VALUE, not \"%s\"\n%s", definition.c_str(),
-                    HOST_USAGE);
-            return EXIT_USAGE;
-        }
-    std::vector<std::string>& modules = loaded.modules;
+    if (!vorl_ini::loadDefinitions(options.definitions, loaded, error))
+        return fail(error);
+    std::vector<std::string>& modules = loaded.extensions;
     modules.insert(modules.end(), options.extensions.begin(), options.extensions.end());
     std::vector<std::string>& engineExtensions = loaded.engineExtensions;
     engineExtensions.insert(engineExtensions.end(), options.engineExtensions.begin(),

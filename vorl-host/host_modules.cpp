@@ -5,9 +5,9 @@
 #include "engine/extensions.h"
 #include "engine/modules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
-#include <vector>
 
 namespace
 {
@@ -98,6 +98,20 @@ bool loadEngineExtension(const std::string& path, std::string& error)
     }
     vorl_register_extension(extension, handle);
     return true;
+}
+
+std::vector<void*> loadedObjects()
+{
+    std::vector<void*> objects;
+    auto add = [&objects](void* handle) {
+        if (std::find(objects.begin(), objects.end(), handle) == objects.end())
+            objects.push_back(handle);
+    };
+    for (const vorl_module_entry* module : loadedModules())
+        add(module->handle);
+    for (const vorl_extension_node* node = vorl_extensions.head; node; node = node->next)
+        add(node->extension.handle);
+    return objects;
 }
 
 void startModules()

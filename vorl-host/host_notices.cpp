@@ -1,11 +1,12 @@
 // What vorl-host tells the administrator about runs in which the modules will do nothing. Whether
-// the modules stay idle under the server API is their own server-API check's decision, looked up
-// by name among the loaded objects (dlsym with the default scope, which finds what dlopen loaded
-// with RTLD_GLOBAL), so that the rule lives in the module alone; a module that exports no such
-// check gets no notice.
+// a module stays idle under the server API is its own server-API check's decision, looked up in
+// each loaded object through its own handle (not the first definition of the name that the
+// process holds), so that the rule lives in the module alone; a module that exports no such check
+// gets no notice.
 #include "vorl-host/host_notices.h"
 
 #include "vorl-host/host_fcgi.h"
+#include "vorl-host/host_modules.h"
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -19,8 +20,12 @@ const char SERVER_API_CHECK[] = "vorl_check_supported_sapi";
 bool serverApiRefused()
 {
     using ServerApiCheck = int (*)();
-    const auto check = reinterpret_cast<ServerApiCheck>(dlsym(RTLD_DEFAULT, SERVER_API_CHECK));
-    return check && check() != 0;
+    for (void* object : loadedObjects()) {
+        const auto check = reinterpret_cast<ServerApiCheck>(dlsym(object, SERVER_API_CHECK));
+        if (check && check() != 0)
+            return true;
+    }
+    return false;
 }
 
 // The server API, as the notice names it: under cgi-fcgi, whether standard input is a listening

@@ -4,7 +4,7 @@
 
 #include <string>
 
-// One notice when moduleCount is 0; otherwise one when a loaded module's server-API check
-// (vorl_check_supported_sapi) refuses the server API (call it once the modules are loaded and
-// standard input is set up, since cgi-fcgi depends on it); else nothing.
+// One notice when moduleCount is 0; otherwise one when a loaded module's own server-API check
+// (vorl_check_supported_sapi of that module's object) refuses the server API (call it once the
+// modules are loaded and standard input is set up, since cgi-fcgi depends on it); else nothing.
 void noticeIdleRun(size_t moduleCount, const std::string& sapiName);

@@ -17,7 +17,10 @@ const char HOST_HELP[] =
     "  -c FILE                  read this php.ini (a directory: its php-SAPI.ini, else its\n"
     "                           php.ini); its \"extension = PATH\" lines load modules, its\n"
     "                           \"zend_extension = PATH\" lines engine extensions\n"
-    "  -d NAME=VALUE            set a php.ini directive (after the file)\n"
+    "  -d NAME=VALUE            a line of php.ini read after the file, as PHP's command line\n"
+    "                           reads it (NAME alone sets 1; a VALUE that begins with other\n"
+    "                           than a letter, a digit or a quote is quoted first); its\n"
+    "                           extension and zend_extension lines load too\n"
     "  --sapi NAME              server API name (default apache2handler); with cgi-fcgi a\n"
     "                           listening socket is put on standard input, as under FastCGI\n"
     "  --keep-stdin             with cgi-fcgi, leave standard input as it is: no listening\n"
@@ -71,6 +74,12 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             options.iniFile = optarg;
             break;
         case 'd':
+            // PHP reads a definition with nothing before its "=" as a syntax error, which drops
+            // it and every later one; the host refuses it.
+            if (*optarg == '\0' || *optarg == '=') {
+                error = std::string("-d needs NAME=VALUE, not \"") + optarg + "\"";
+                return false;
+            }
             options.definitions.emplace_back(optarg);
             break;
         case 'h':

@@ -5,7 +5,8 @@
 #include <chrono>
 #include <functional>
 
-// Polls the condition every 50 ms for up to the time given; its last value.
+// Polls the condition for up to the time given, at first after short pauses, then every 50 ms;
+// its last value.
 bool waitUntil(const std::function<bool()>& condition, int seconds = 20);
 
 // Polls the condition every 50 ms for the whole window; false as soon as it does not hold.

@@ -120,14 +120,13 @@ std::string textOf(const vorl_value* value)
 }
 
 // key[index] = value into the array: an empty index appends.
-void storeIndexed(PhpArray& into, const vorl_value* key, const vorl_value* value,
-                  const vorl_value* index)
+void storeIndexed(PhpArray& into, const std::string& key, const std::string& index,
+                  const std::string& value)
 {
-    PhpArray& array = into.arrayAt(textOf(key));
-    const std::string at = textOf(index);
-    PhpArray::Element& element = at.empty() ? array.append() : array[at];
+    PhpArray& array = into.arrayAt(key);
+    PhpArray::Element& element = index.empty() ? array.append() : array[index];
     element.array.reset();
-    element.text = textOf(value);
+    element.text = value;
 }
 
 // parse_ini_file with sections: the current section's array takes the entries.
@@ -147,25 +146,38 @@ void collectSections(vorl_value* key, vorl_value* value, vorl_value* index, int 
     } else if (kind == VORL_INI_PARSER_ENTRY && value) {
         sections.current->setText(textOf(key), textOf(value));
     } else if (kind == VORL_INI_PARSER_POP_ENTRY) {
-        storeIndexed(*sections.current, key, value, index);
+        storeIndexed(*sections.current, textOf(key), textOf(index), textOf(value));
     }
 }
 
-// The arrays that php.ini loading makes in the global table, as the engine's loader hands its
-// entries on (the engine's table holds texts only).
-void collectPhpIniArrays(vorl_value* key, vorl_value* value, vorl_value* index, int kind,
-                         void* arrays)
+// The arrays that PHP's start-up makes, as the engine's loader hands its entries on (the
+// engine's table holds texts only).
+void collectArrays(PhpArray& table, const vorl_ini::AppliedEntry& entry)
 {
-    auto& table = *static_cast<PhpArray*>(arrays);
-    if (kind == VORL_INI_PARSER_ENTRY && value)
-        table.setText(textOf(key), textOf(value));
-    else if (kind == VORL_INI_PARSER_POP_ENTRY)
-        storeIndexed(table, key, value, index);
+    using Kind = vorl_ini::AppliedEntry::Kind;
+    if (entry.kind == Kind::SectionArray) {
+        table.arrayAt(std::string(entry.key));
+        return;
+    }
+    PhpArray& into = entry.section ? table.arrayAt(*entry.section) : table;
+    if (entry.kind == Kind::Text) {
+        into.setText(std::string(entry.key), std::string(entry.value));
+        return;
+    }
+    storeIndexed(into, std::string(entry.key), std::string(entry.index), std::string(entry.value));
 }
 
-// The keys that tests/engine/ini_reference.php asks PHP for: every run of the file's text
-// between the bytes that no key may hold, and every end of such a run, without the spaces
-// around it.
+std::string withoutSpacesAround(std::string text)
+{
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// The keys that tests/engine/ini_reference.php asks PHP for: every end of a run of the file's
+// text between the bytes that no key may hold, without the spaces around it; and, for the keys of
+// HOST and PATH sections, every such end up to its first "]", without the "/" and "\" that end
+// it and the spaces that begin it, as it is and in lower case.
 std::set<std::string> keysNamedIn(std::string content)
 {
     if (content.compare(0, 3, "\xEF\xBB\xBF") == 0)
@@ -177,13 +189,15 @@ std::set<std::string> keysNamedIn(std::string content)
         if (end == std::string::npos)
             end = content.size();
         for (size_t from = start; from <= end; ++from) {
-            size_t first = from;
-            size_t last = end;
-            while (first < last && content[first] == ' ')
-                ++first;
-            while (last > first && content[last - 1] == ' ')
-                --last;
-            keys.insert(content.substr(first, last - first));
+            const std::string runEnd = content.substr(from, end - from);
+            keys.insert(withoutSpacesAround(runEnd));
+            std::string section = runEnd.substr(0, runEnd.find(']'));
+            section.erase(section.find_last_not_of("/\\") + 1);
+            section.erase(0, section.find_first_not_of(' '));
+            keys.insert(section);
+            for (char& c : section)
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            keys.insert(section);
         }
         start = end + 1;
     }
@@ -239,7 +253,7 @@ std::string dumpAsParseIniFile(const std::string& path)
     return out;
 }
 
-std::string dumpAsLoadedPhpIni(const std::string& path)
+std::string dumpAsStartedUp(const PhpStartup& startup)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -249,12 +263,22 @@ std::string dumpAsLoadedPhpIni(const std::string& path)
         close(channel[0]);
         vorl_set_error_hook([](int, const char*) {});
         PhpArray arrays;
+        const vorl_ini::PhpIniObserver observer = [&arrays](const vorl_ini::AppliedEntry& entry) {
+            collectArrays(arrays, entry);
+        };
         vorl_ini::LoadedPhpIni loaded;
         std::string failure;
-        vorl_ini::loadPhpIni(path, loaded, failure, collectPhpIniArrays, &arrays);
+        if (!startup.phpIni.empty())
+            vorl_ini::loadPhpIni(startup.phpIni, loaded, failure, observer);
+        vorl_ini::loadDefinitions(startup.comparedDefinitions(), loaded, failure, observer);
+        std::string out;
+        for (const std::string& name : loaded.engineExtensions)
+            out += "zend_extension: " + canonicalText(name, false) + "\n";
+        for (const std::string& name : loaded.extensions)
+            out += "extension: " + canonicalText(name, false) + "\n";
         // Each key with the text that the engine's table holds, or the array that it became.
         PhpArray table;
-        for (const std::string& name : keysNamedIn(readFile(path))) {
+        for (const std::string& name : keysNamedIn(readFile(startup.keysFrom))) {
             vorl_value text;
             if (vorl_get_configuration_directive(
                     name.c_str(), static_cast<unsigned int>(name.size() + 1), &text) == 0)
@@ -262,7 +286,6 @@ std::string dumpAsLoadedPhpIni(const std::string& path)
             else if (arrays.holdsArray(name))
                 table.arrayAt(name) = std::move(arrays.arrayAt(name));
         }
-        std::string out;
         table.write("", true, out);
         const bool written = write(channel[1], out.data(), out.size()) == ssize_t(out.size());
         _exit(written ? 0 : 1);

@@ -8,6 +8,8 @@
 // are written as "\xHH".
 #pragma once
 
+#include "tests/engine/PhpStartup.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,12 +18,13 @@
 // later section of the same name replaces the earlier one.
 std::string dumpAsParseIniFile(const std::string& path);
 
-// As loading the file as php.ini leaves PHP's table of php.ini directives: the engine's loader
-// reads the file into the engine's php.ini table, and each key that it applies is shown with the
-// text that the table holds, or with the array that indexed entries made of it (the table holds
-// texts only), sorted by key. Runs in a child process, so that the engine's php.ini table of the
-// caller stays as it was.
-std::string dumpAsLoadedPhpIni(const std::string& path);
+// As PHP's start-up leaves its extensions and its table of php.ini directives
+// (tests/engine/PhpReference.h): the engine's loader reads php.ini and the definitions into the
+// engine's php.ini table, and the text shows the extensions that it names, then each key that
+// startup.keysFrom names with the text that the table holds, or with the array that indexed
+// entries or a HOST or PATH section made of it (the table holds texts only), sorted by key. Runs
+// in a child process, so that the engine's php.ini table of the caller stays as it was.
+std::string dumpAsStartedUp(const PhpStartup& startup);
 
 // The canonical form of a text (keys also escape "[", "]" and "=").
 std::string canonicalText(const std::string& text, bool isKey);

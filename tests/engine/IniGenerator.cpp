@@ -1,5 +1,6 @@
 // The grammar of the random ini files: mostly what administrators write, with a few percent of
-// the malformed and the unusual mixed in at every level.
+// the malformed and the unusual mixed in at every level; extension lines and HOST and PATH
+// sections among ordinary ones for php.ini loading.
 #include "tests/engine/IniGenerator.h"
 
 namespace
@@ -77,6 +78,40 @@ const Choices outOfPlace = {"=",  ";", "\"", "'", "''", "[", "]", "\\", std::str
 const Choices sectionTexts = {"vorl_tarvish", "Section One",    " padded ", "a=b",     "a\\]b",
                               "a\\",          "${VORL_FUZZ_A}", "\"q u\"",  "'r a w'", "1",
                               "$x",           "E_ALL",          "(1|2)"};
+// Sections that PHP's php.ini loading keeps apart (HOST and PATH ones in their spellings, keys
+// that hold texts elsewhere in the files among them), and some that only look like them.
+const Choices specialSections = {"PATH=/srv/other",
+                                 "path=/a/b//",
+                                 "Path=C:\\srv\\/",
+                                 "HOST=Www.Example.COM",
+                                 "host= =h.example",
+                                 "HOST",
+                                 "path",
+                                 "PATH",
+                                 "HoSt",
+                                 "PATH=a",
+                                 "HOST=B2",
+                                 "PATH=Z",
+                                 "HOST=z",
+                                 "PATH= /",
+                                 "HOST===",
+                                 "HOSTING",
+                                 "PATHx=1",
+                                 "\"PATH=/q\"",
+                                 "PATH=E_ALL",
+                                 "PAT",
+                                 "PATH=${VORL_FUZZ_A}"};
+const Choices extensionKeys = {"extension", "Extension", "EXTENSION", "zend_extension",
+                               "Zend_Extension"};
+// Names of objects that do not exist, so that PHP reports each that it tries to load.
+const Choices extensionNames = {"vorl_fuzz_a.so",
+                                "vorl_fuzz_b",
+                                "/nonexistent/vorl_fuzz_c.so",
+                                "\"vorl fuzz d.so\"",
+                                "'vorl_fuzz_e.so'",
+                                "",
+                                "on",
+                                "${VORL_FUZZ_A}"};
 const Choices indexNumbers = {"0", "5", "-3", "01", "1.5", "9223372036854775807x"};
 const Choices blankRuns = {"", "", "", " ", "  ", "\t", " \t "};
 const Choices comments = {";", "; c = 1", ";\"x", ";[s]"};
@@ -108,8 +143,11 @@ std::string IniGenerator::file()
 std::string IniGenerator::line()
 {
     const size_t kind = below(100);
-    if (kind < 48)
+    if (kind < 43)
         return blanks() + key() + blanks() + "=" + blanks() + value() + comment();
+    if (kind < 48)
+        return blanks() + pick(extensionKeys) + blanks() + "=" + blanks() + pick(extensionNames) +
+               comment();
     if (kind < 62)
         return blanks() + key() + "[" + index() + "]" + blanks() + "=" + blanks() + value() +
                comment();
@@ -228,6 +266,8 @@ std::string IniGenerator::variable()
 
 std::string IniGenerator::section()
 {
+    if (percent(40))
+        return "[" + pick(specialSections) + "]" + comment();
     std::string text = "[";
     for (size_t i = 0, n = below(3); i < n; ++i)
         text += percent(95) ? pick(sectionTexts) : pick(outOfPlace);

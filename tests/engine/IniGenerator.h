@@ -1,6 +1,7 @@
 // Random ini files from a small grammar of PHP's ini format: keys, values of unquoted text,
-// quoted strings, variables, keywords, constants and expressions, sections, indexed keys,
-// comments, the three line ends, and now and then a byte out of place.
+// quoted strings, variables, keywords, constants and expressions (their operators with blanks
+// around them or without), sections (HOST and PATH ones among them), indexed keys, extension
+// lines, comments, the three line ends, and now and then a byte out of place.
 #pragma once
 
 #include <random>

@@ -2,9 +2,12 @@
 #include "tests/engine/PhpReference.h"
 
 #include "tests/common/ChildProcess.h"
+#include "tests/engine/IniDump.h"
 
 #include <cstring>
 #include <fcntl.h>
+#include <regex>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace
@@ -12,10 +15,22 @@ namespace
 
 const char PHP_CLI[] = "/usr/bin/php8.2";
 
-// The standard output of the program (standard error discarded); empty when it did not end
-// normally. Everything the child needs is prepared before the fork, so that callers may run
-// several at once from threads.
-std::string outputOf(const std::vector<std::string>& command, bool withoutScanDirectory)
+// What the file that the descriptor is open on holds.
+std::string contentOf(int descriptor)
+{
+    std::string content;
+    char chunk[16384];
+    ssize_t count;
+    for (off_t at = 0; (count = pread(descriptor, chunk, sizeof chunk, at)) > 0; at += count)
+        content.append(chunk, static_cast<size_t>(count));
+    return content;
+}
+
+// The standard output of the program, and its standard error into errors when given; empty
+// when it did not end normally. Everything the child needs is prepared before the fork, so that
+// callers may run several at once from threads.
+std::string outputOf(const std::vector<std::string>& command, bool withoutScanDirectory,
+                     std::string* errors = nullptr)
 {
     std::vector<char*> arguments;
     for (const std::string& argument : command)
@@ -35,20 +50,45 @@ std::string outputOf(const std::vector<std::string>& command, bool withoutScanDi
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0)
         return std::string();
+    const int errorFile = errors ? memfd_create("php-stderr", MFD_CLOEXEC) : -1;
     const pid_t child = fork();
     if (child == 0) {
         dup2(channel[1], STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDERR_FILENO);
+        dup2(errorFile >= 0 ? errorFile : open("/dev/null", O_WRONLY), STDERR_FILENO);
         execve(PHP_CLI, arguments.data(), environment.data());
         _exit(127);
     }
     close(channel[1]);
     std::string output;
-    if (child < 0 || !collectOutput(child, channel[0], output))
-        return std::string();
-    return output;
+    const bool ended = child >= 0 && collectOutput(child, channel[0], output);
+    if (errorFile >= 0) {
+        *errors = ended ? contentOf(errorFile) : std::string();
+        close(errorFile);
+    }
+    return ended ? output : std::string();
 }
+
+// The extensions that PHP tried to load, from its messages about each that it could not load,
+// in their order. A message begins a line; a name may hold line ends.
+std::string extensionsTriedIn(const std::string& errors)
+{
+    static const std::regex tried(
+        "\\n(?:PHP Warning:  PHP Startup: Unable to load dynamic library '([\\s\\S]*?)' \\(tried: |"
+        "PHP Warning:  Failed loading Zend extension '([\\s\\S]*?)' \\(tried: |"
+        "Failed loading (/[\\s\\S]*?):  )");
+    const std::string text = "\n" + errors;
+    std::string lines;
+    for (std::sregex_iterator match(text.begin(), text.end(), tried), end; match != end; ++match) {
+        const auto& found = *match;
+        lines +=
+            found[1].matched
+                ? "extension: " + canonicalText(found[1], false)
+                : "zend_extension: " + canonicalText(found[2].matched ? found[2] : found[3], false);
+        lines += "\n";
+    }
+    return lines;
+}
+
 } // namespace
 
 std::vector<std::string> phpParseIniFiles(const std::vector<std::string>& paths,
@@ -80,9 +120,21 @@ std::vector<std::string> phpParseIniFiles(const std::vector<std::string>& paths,
     return blocks;
 }
 
-std::string phpLoadedIni(const std::string& path)
+std::string phpStartedUp(const PhpStartup& startup)
 {
-    return outputOf({PHP_CLI, "-c", path, "-d", "display_startup_errors=0",
-                     VORL_INI_REFERENCE_SCRIPT, "loaded", path},
-                    true);
+    std::vector<std::string> command = {PHP_CLI};
+    if (startup.phpIni.empty()) {
+        command.push_back("-n");
+    } else {
+        command.push_back("-c");
+        command.push_back(startup.phpIni);
+    }
+    for (const std::string& definition : startup.comparedDefinitions()) {
+        command.push_back("-d");
+        command.push_back(definition);
+    }
+    command.insert(command.end(), {VORL_INI_REFERENCE_SCRIPT, "loaded", startup.keysFrom});
+    std::string errors;
+    const std::string output = outputOf(command, true, &errors);
+    return extensionsTriedIn(errors) + output;
 }

@@ -2,6 +2,8 @@
 // those of tests/engine/IniDump.h.
 #pragma once
 
+#include "tests/engine/PhpStartup.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,8 @@ using PhpDefinitions = std::vector<std::pair<std::string, std::string>>;
 std::vector<std::string> phpParseIniFiles(const std::vector<std::string>& paths,
                                           const PhpDefinitions& definitions = {});
 
-// The php.ini directives that PHP holds after loading the file as its php.ini (with no scan
-// directory).
-std::string phpLoadedIni(const std::string& path);
+// What PHP holds after the start-up (with no scan directory): the extensions that it tried to
+// load, in its order, as "zend_extension: NAME" and "extension: NAME" lines (read from its
+// messages about those that it could not load, which names that no object has make every one),
+// then the php.ini directives under the keys that startup.keysFrom names.
+std::string phpStartedUp(const PhpStartup& startup);

@@ -1,5 +1,5 @@
 // The php.ini table and the registered directives: filling the table from a file and from -d
-// options, look-ups with the NUL-counting length, and registration through the handlers.
+// definitions, look-ups with the NUL-counting length, and registration through the handlers.
 #include "engine/configuration.h"
 #include "engine/directives.h"
 #include "engine/php_ini_loading.h"
@@ -42,21 +42,32 @@ TEST(PhpIniTable, FilledFromAFileAndFromDefinitions)
     EXPECT_FALSE(vorl_ini::loadPhpIni(dir.file("missing.ini"), loaded, failure));
     EXPECT_EQ("cannot open " + dir.file("missing.ini") + ": No such file or directory", failure);
 
-    EXPECT_EQ(0, vorl_configuration_define("vorl.log_dir=/tmp/x=y"));
-    EXPECT_EQ(0, vorl_configuration_define("switch"));
-    EXPECT_EQ(0, vorl_configuration_define("empty="));
-    EXPECT_EQ(-1, vorl_configuration_define("=value"));
+    ASSERT_TRUE(vorl_ini::loadDefinitions(
+        {"vorl.log_dir=/tmp/x=y", "switch", "empty=", "quoted=\"q\"", "vorl.flag_copy=${flag}"},
+        loaded, failure));
+    {
+        // As in PHP, a syntax error ends the definitions: the later ones are not read.
+        CapturedErrors errors;
+        ASSERT_TRUE(vorl_ini::loadDefinitions({"before=1", "=value", "after=1"}, loaded, failure));
+        EXPECT_EQ((std::vector<CapturedErrors::Report>{
+                      {E_WARNING, "syntax error, unexpected '=' in Unknown on line 2"}}),
+                  errors.reports());
+    }
 
     EXPECT_EQ("/opt/conf", configured("vorl.conf_dir"));
     EXPECT_EQ("1", configured("flag"));
     EXPECT_EQ("<unset>", configured("bare"));
     EXPECT_EQ("/opt/conf/data", configured("vorl.data_dir"))
         << "${NAME} sees the entries before it";
+    EXPECT_EQ("1", configured("vorl.flag_copy")) << "and so do the definitions, after the file";
     EXPECT_EQ("<unset>", configured("list")) << "the table holds texts only";
     EXPECT_EQ("32759", configured("level"));
     EXPECT_EQ("/tmp/x=y", configured("vorl.log_dir"));
     EXPECT_EQ("1", configured("switch"));
     EXPECT_EQ("", configured("empty"));
+    EXPECT_EQ("q", configured("quoted"));
+    EXPECT_EQ("1", configured("before"));
+    EXPECT_EQ("<unset>", configured("after"));
     EXPECT_EQ("<unset>", configured("missing"));
 }
 
@@ -78,7 +89,10 @@ TEST(PhpIniTable, KeptAsPhpKeepsIt)
                                 "kept.log_dir = /moved\n"
                                 "extension = third.so\n"
                                 "[PHP]\n"
-                                "kept.after = x\n"s;
+                                "kept.after = x\n"
+                                "extension = fourth.so\n"
+                                "[path]\n"
+                                "extension = fifth.so\n"s;
     writeFile(dir.file("php.ini"), content);
     vorl_ini::LoadedPhpIni loaded;
     std::string failure;
@@ -92,10 +106,11 @@ TEST(PhpIniTable, KeptAsPhpKeepsIt)
     EXPECT_EQ(std::string("a\0b", 3),
               std::string(value.value.str.val, size_t(value.value.str.len)));
     EXPECT_EQ("<unset>", configured("kept.array")) << "an array now, which the table does not hold";
-    EXPECT_EQ("<unset>", configured("kept.after")) << "after a PATH section";
-    EXPECT_EQ((std::vector<std::string>{"first.so", "second.so"}), loaded.extensions);
+    EXPECT_EQ("<unset>", configured("kept.after")) << "after a PATH section, across others";
+    EXPECT_EQ((std::vector<std::string>{"first.so", "second.so", "fourth.so"}), loaded.extensions)
+        << "loaded, not stored, except in a PATH section";
     EXPECT_EQ(std::vector<std::string>{"engine.so"}, loaded.engineExtensions);
-    EXPECT_EQ("<unset>", configured("extension")) << "loaded, not stored";
+    EXPECT_EQ("<unset>", configured("extension")) << "kept in the PATH section's array";
 }
 
 TEST(PhpIniTable, ReadWholeOrNotAtAll)

@@ -148,9 +148,35 @@ TEST_F(HashTest, RemovedEntriesLeaveLookUpsAndWalks)
     EXPECT_EQ((std::vector<std::string>{"k1", "k2", "k3"}), keys);
     destroyed.clear();
     vorl_hash_destroy(&table);
-    ASSERT_EQ(98u, destroyed.size());
-    EXPECT_EQ(1, destroyed.front());
-    EXPECT_EQ(500, destroyed.back());
+    std::vector<int> order;
+    for (int i = 1; i < 99; ++i)
+        if (i != 50)
+            order.push_back(i);
+    order.push_back(500);
+    EXPECT_EQ(order, destroyed) << "the walk's order, without the removed entries";
+}
+
+// The keys of a php.ini that become arrays may leave the table of texts from the last to the
+// first; what stays keeps its order (how fast they leave, scripts/bench.sh measures).
+TEST_F(HashTest, RemovalsFromTheEndBackToTheStartKeepTheOrder)
+{
+    constexpr int count = 1000;
+    for (int i = 0; i < count; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        store(key.c_str(), static_cast<unsigned int>(key.size()), i);
+    }
+    for (int i = count - 1; i > 0; i -= 2) {
+        const std::string key = "k" + std::to_string(i);
+        ASSERT_EQ(0, vorl_hash_del(&table, key.c_str(), static_cast<unsigned int>(key.size())));
+    }
+    EXPECT_EQ(size_t(count / 2), vorl_hash_num_elements(&table));
+    store("k1", 2, -1);
+    destroyed.clear();
+    vorl_hash_destroy(&table);
+    ASSERT_EQ(size_t(count / 2) + 1, destroyed.size());
+    for (int i = 0; i < count / 2; ++i)
+        ASSERT_EQ(2 * i, destroyed[size_t(i)]);
+    EXPECT_EQ(-1, destroyed.back());
 }
 
 TEST_F(HashTest, DestroyHandsEveryValueToTheDestructor)

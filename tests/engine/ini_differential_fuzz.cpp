@@ -1,8 +1,9 @@
 // A bounded differential fuzz run of the engine's ini parser against real PHP 8.2: COUNT random
 // ini files (tests/engine/IniGenerator.h, seeded with SEED), each read by both as
-// parse_ini_file reads it and, when PHP finds a syntax error in it (and for every tenth file), as
-// php.ini. A file on which the two differ is saved in FINDINGS_DIR with both readings beside
-// it, and makes the run fail.
+// parse_ini_file reads it and, when PHP finds a syntax error in it (and for every fifth file), as
+// php.ini; every tenth file's lines are also read as -d definitions of PHP's command line. A file
+// on which the two differ is saved in FINDINGS_DIR with both readings beside it, and makes the
+// run fail.
 // Usage: ini_differential_fuzz COUNT SEED FINDINGS_DIR
 #include "tests/common/LogText.h"
 #include "tests/common/TempDir.h"
@@ -10,6 +11,7 @@
 #include "tests/engine/IniGenerator.h"
 #include "tests/engine/PhpReference.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +54,43 @@ void saveFinding(const std::string& findings, const std::string& name, const std
               "PHP 8.2:\n" + php + "\nthe engine's parser:\n" + engine);
 }
 
+// A start-up of PHP that a file makes, and how the two read it.
+struct StartupComparison {
+    size_t file;
+    std::string kind; // "php-ini" or "definitions"
+    PhpStartup startup;
+    std::string php;
+    std::string engine;
+};
+
+// The file's lines as -d definitions: those that a command line can hold (no NUL byte) and that
+// are not empty.
+std::vector<std::string> linesAsDefinitions(const std::string& input)
+{
+    std::vector<std::string> definitions;
+    for (const std::string& line : splitLines(input))
+        if (!line.empty() && line.find('\0') == std::string::npos)
+            definitions.push_back(line);
+    return definitions;
+}
+
+// Both readings of every start-up, shared out among parallel runs.
+void compareStartups(std::vector<StartupComparison>& comparisons)
+{
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> runs;
+    for (size_t run = 0; run < phpRuns; ++run) {
+        runs.emplace_back([&comparisons, &next] {
+            for (size_t i; (i = next++) < comparisons.size();) {
+                comparisons[i].php = phpStartedUp(comparisons[i].startup);
+                comparisons[i].engine = dumpAsStartedUp(comparisons[i].startup);
+            }
+        });
+    }
+    for (std::thread& run : runs)
+        run.join();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,22 +123,31 @@ int main(int argc, char** argv)
 
     size_t differences = 0;
     size_t syntaxErrors = 0;
+    std::vector<StartupComparison> startups;
+    auto name = [seed](size_t i) {
+        return "ini_differential-" + std::to_string(seed) + "-" + std::to_string(i);
+    };
     for (size_t i = 0; i < count; ++i) {
-        const std::string name =
-            "ini_differential-" + std::to_string(seed) + "-" + std::to_string(i);
         const std::string engine = dumpAsParseIniFile(paths[i]);
         const bool syntaxError = ("\n" + php[i]).find("\nfalse\n") != std::string::npos;
         syntaxErrors += syntaxError;
         if (engine != php[i]) {
-            saveFinding(findings, name, inputs[i], php[i], engine);
+            saveFinding(findings, name(i), inputs[i], php[i], engine);
             ++differences;
-        } else if (syntaxError || i % 10 == 0) {
-            const std::string phpIni = phpLoadedIni(paths[i]);
-            const std::string enginePhpIni = dumpAsLoadedPhpIni(paths[i]);
-            if (phpIni != enginePhpIni) {
-                saveFinding(findings, name + "-php-ini", inputs[i], phpIni, enginePhpIni);
-                ++differences;
-            }
+            continue;
+        }
+        if (syntaxError || i % 5 == 0)
+            startups.push_back({i, "php-ini", {paths[i], {}, paths[i]}, {}, {}});
+        if (i % 10 == 5)
+            startups.push_back(
+                {i, "definitions", {"", linesAsDefinitions(inputs[i]), paths[i]}, {}, {}});
+    }
+    compareStartups(startups);
+    for (const StartupComparison& startup : startups) {
+        if (startup.php != startup.engine) {
+            saveFinding(findings, name(startup.file) + "-" + startup.kind, inputs[startup.file],
+                        startup.php, startup.engine);
+            ++differences;
         }
     }
     printf("ini differential fuzz, seed %u: %zu files (%zu with a syntax error), %zu differ%s\n",

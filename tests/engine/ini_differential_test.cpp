@@ -164,6 +164,9 @@ const IniFixture fixtures[] = {
     {"Operators", "a = 1 | 2\nb = 3 & 1\nc = 5 ^ 1\nd = ~0\ne = !0\nf = !1\ng = 1 | 2 & 0\n"
                   "h = ~1 | 1\ni = !1 | 2\nj = 6 ^ 3 & 1\nk = ~~5\nl = !!1\nm = ~!0\nn = !~0\n"
                   "o = 1|2\np = 1\t|\t2\nq = E_ALL & ~E_NOTICE | E_STRICT ; comment\n"},
+    {"OperatorsWithoutBlanks", "a = 6^3\nb = 3&1\nc = (1)|2\nd = E_ALL^E_NOTICE\ne = ~1^!0\n"
+                               "f = 1|2&3^4\ng = (1|2)^(4&5)\nh = ~(1)^!(0)\ni = !E_ALL|~E_ALL\n"
+                               "j = 1^\"2\"\nk = '1'&3\nl = ${VORL_INI_TEST_HOME}|1\nm = a^b\n"},
     {"Parentheses", "a = (1 | 2) & 2\nb = ((1))\nc = ( 1 )\nd = ~(1)\ne = (  1  |  2  )\n"
                     "f = !(1 | 2)\ng = (\t1\t)\nh = (E_ALL)\ni = (1) | 2\n"},
     {"OperandsAsPhpReadsThem",
@@ -211,6 +214,23 @@ const IniFixture fixtures[] = {
     {"HostSectionOfAKeyWithATextChangesNoTarget",
      "a = t\n[\"HOST=a\"]\nx = 1\nextension = vorl_none.so\nl[] = 1\n[\"HOST=b\"]\ny = 2\n"
      "[\"HOST=a\"]\nz = 3\n"},
+    {"OrdinarySectionAfterAPathSectionLoadsExtensions",
+     "; /srv/other\n[PATH=/srv/other]\nx = 1\nextension = vorl_none_a.so\n[vorl]\n"
+     "extension = vorl_none_b.so\nzend_extension = vorl_none_c.so\ny = 2\n[HOST=h]\n"
+     "extension = vorl_none_d.so\n[\"PHP\"]\nzend_extension = vorl_none_e.so\n"},
+    {"HostOrPathSectionsWithoutAKey",
+     "[PATH]\nextension = vorl_none_a.so\nx = 1\n[vorl]\nextension = vorl_none_b.so\n[host]\n"
+     "zend_extension = vorl_none_c.so\n[HoSt]\ny = 2\n"},
+    {"HostOrPathSectionWithoutAKeyKeepsTheArray",
+     "; /p\n[PATH=/p]\na = 1\n[path]\nextension = vorl_none_a.so\n[x]\nb = 2\n"
+     "extension = vorl_none_b.so\n"},
+    {"SectionKeysTrimmedAsPhpTrimsThem",
+     "[HOST= =Www.Example.COM/]\na = 1\n[PATH=\t=/srv//\\]\nb = 2\n[path==/]\nc = 3\n"
+     "[PATH=a b/ ]\nd = 4\n[pathx]\ne = 5\n[HOST===]\nf = 6\n[HOSTNAME]\ng = 7\n"},
+    {"HostSectionOfAnArrayKey", "k[] = 1\n[HOST=k]\nx = 2\nk[] = 3\n"},
+    {"IndexedEntriesInAPathSection",
+     "; /p\n[PATH=/p]\nl[] = 1\nl[x] = 2\nextension[] = vorl_none_a.so\nl[] = 3\n"},
+    {"PathSectionWithoutEntries", "; /empty\n[PATH=/empty]\n"},
     {"NulInsideKey", std::string("vorl.log_dir = /real\nvorl.log_dir\0x = /evil\n", 44)},
     {"NulInsideQuotedValue", std::string("a = \"x\0y\"\nb = 1\n", 16)},
     {"ExtensionEntries",
@@ -245,11 +265,100 @@ TEST_P(IniDifferential, ReadAsPhpReadsIt)
     EXPECT_EQ(php[0], dumpAsParseIniFile(path)) << "as parse_ini_file reads it";
     // PHP applies -d definitions after loading php.ini: a file that uses them is not compared so.
     if (fixture.phpIni.empty()) {
-        EXPECT_EQ(phpLoadedIni(path), dumpAsLoadedPhpIni(path)) << "as loaded as php.ini";
+        const PhpStartup startup{path, {}, path};
+        EXPECT_EQ(phpStartedUp(startup), dumpAsStartedUp(startup)) << "as loaded as php.ini";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, IniDifferential, ::testing::ValuesIn(fixtures),
+                         [](const auto& info) { return info.param.name; });
+
+// Every byte in every place of unquoted text, first and after other text: in a value, a key, a
+// section name and an index. What PHP makes of each file says what the byte does there: whether
+// it belongs to the text, ends it, or is out of place.
+TEST(IniDifferentialBytes, EveryByteInEveryPlace)
+{
+    const std::pair<std::string, std::string> places[] = {
+        {"k = a", "b\nz = 1\n"}, {"k = ", "b\nz = 1\n"}, {"a", "b = v\nz = 1\n"},
+        {"", "b = v\nz = 1\n"},  {"[a", "b]\nk = v\n"},  {"[", "b]\nk = v\n"},
+        {"k[a", "b] = v\n"},     {"k[", "b] = v\n"},
+    };
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (int byte = 0; byte < 256; ++byte) {
+        for (const auto& [before, after] : places) {
+            paths.push_back(
+                dir.file(std::to_string(byte) + "-" + std::to_string(paths.size()) + ".ini"));
+            writeFile(paths.back(), before + std::string(1, static_cast<char>(byte)) + after);
+        }
+    }
+    const std::vector<std::string> php = phpParseIniFiles(paths);
+    ASSERT_EQ(paths.size(), php.size()) << "PHP 8.2 could not be run";
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(php[i], dumpAsParseIniFile(paths[i]))
+            << "byte " << i / std::size(places) << " in "
+            << canonicalText(readFile(paths[i]), false);
+}
+
+// -d definitions, read after php.ini as PHP's command line reads them.
+struct DefinitionsCase {
+    std::string name;
+    std::vector<std::string> definitions;
+    std::string phpIni = ""; // none when empty
+};
+
+void PrintTo(const DefinitionsCase& definitions, std::ostream* out)
+{
+    *out << definitions.name;
+}
+
+const DefinitionsCase definitionsCases[] = {
+    {"QuotedValue", {"vorl.log_dir=\"logs\"", "vorl.x='raw'", "vorl.y=\"a\"b"}},
+    {"Expression", {"x=E_ALL & ~E_NOTICE", "y=1|2", "z=~1"}},
+    {"NameAlone", {"vorl.flag", "other"}},
+    {"ValuesQuotedFirst",
+     {"a=/var/log", "b= spaced", "c=(1|2)", "d=-5", "e=\xC3\xA9|1", "f=;not a comment", "g=[x]",
+      "h=${VORL_INI_TEST_HOME}", "i=~1", "j=!0", "k=.5", "l=$x", "m=\\"}},
+    {"ValuesKeptAsWritten",
+     {"a=on", "b=E_ALL", "c=1|2", "d=", "e=x ; comment", "f=a b", "g=Off", "h=1 & 3", "i=none"}},
+    {"ExtensionLines",
+     {"extension=vorl_none_a.so", "zend_extension=vorl_none_b.so",
+      "Extension=/nonexistent/vorl_none_c.so", "ZEND_EXTENSION=/nonexistent/vorl_none_d.so",
+      "extension"}},
+    {"AfterAPhpIniThatEndsInAPathSection",
+     {"x=1", "extension=vorl_none_b.so", "y=${a}", "b=3"},
+     "; /srv/other\na = from php.ini\nextension = vorl_none_a.so\n[PATH=/srv/other]\nb = 2\n"},
+    {"SectionsInsideDefinitions",
+     {"x=1\n[HOST=h]\ny=2", "extension=vorl_none_a.so", "[v]\nextension=vorl_none_b.so", "z=3"}},
+    {"UnterminatedQuoteSpansTheNextDefinitions", {"a=\"x", "b=2", "c=\"", "d=4"}},
+    {"SyntaxErrorEndsTheDefinitions", {"a=1", "b=x)", "c=3"}},
+    {"IndexedDefinitions", {"l[]=1", "l[x]=2", "m=t", "m[]=1"}},
+};
+
+class DefinitionsDifferential : public ::testing::TestWithParam<DefinitionsCase>
+{
+protected:
+    static void SetUpTestSuite() { setenv("VORL_INI_TEST_HOME", "/home/admin", 1); }
+};
+
+TEST_P(DefinitionsDifferential, ReadAsPhpsCommandLineReadsThem)
+{
+    const DefinitionsCase& definitions = GetParam();
+    TempDir dir;
+    PhpStartup startup{"", definitions.definitions, dir.file("keys")};
+    std::string keys = definitions.phpIni;
+    for (const std::string& definition : definitions.definitions)
+        keys += definition + "\n";
+    writeFile(startup.keysFrom, keys);
+    if (!definitions.phpIni.empty()) {
+        startup.phpIni = dir.file("php.ini");
+        writeFile(startup.phpIni, definitions.phpIni);
+    }
+    EXPECT_EQ(phpStartedUp(startup), dumpAsStartedUp(startup));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, DefinitionsDifferential,
+                         ::testing::ValuesIn(definitionsCases),
                          [](const auto& info) { return info.param.name; });
 
 // The dump without the directives that PHP's command line sets itself after loading php.ini (and
@@ -286,10 +395,11 @@ TEST(IniDifferentialDistribution, DebiansPhpIniWithAProductsLines)
     const std::vector<std::string> php = phpParseIniFiles({path});
     ASSERT_EQ(1u, php.size()) << "PHP 8.2 could not be run";
     EXPECT_EQ(php[0], dumpAsParseIniFile(path)) << "as parse_ini_file reads it";
-    const std::string loaded = phpLoadedIni(path);
+    const PhpStartup startup{path, {}, path};
+    const std::string loaded = phpStartedUp(startup);
     EXPECT_NE(std::string::npos, loaded.find("[error_reporting]=22527\n")) << loaded;
     EXPECT_EQ(withoutCommandLineSettings(loaded),
-              withoutCommandLineSettings(dumpAsLoadedPhpIni(path)))
+              withoutCommandLineSettings(dumpAsStartedUp(startup)))
         << "as loaded as php.ini";
 }
 

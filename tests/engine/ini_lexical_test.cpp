@@ -1,5 +1,6 @@
-// The lexical pieces of the ini format on their own: where bytes may stand, words and keywords,
-// numbers, quoted text and the runs of unquoted text with their "$" and "\".
+// The lexical pieces of the ini format on their own: blanks, line ends, words and keywords,
+// numbers, quoted text and the runs of unquoted text with their "$" and "\". Where each byte may
+// stand, PHP itself shows (tests/engine/ini_differential_test.cpp, every byte in every place).
 #include "engine/ini_lexical.h"
 
 #include <gtest/gtest.h>
@@ -10,29 +11,6 @@ namespace
 {
 
 using namespace vorl_ini;
-
-TEST(IniLexical, WhereBytesMayStand)
-{
-    struct Case {
-        char byte;
-        bool label, value, bracketed;
-    };
-    const Case cases[] = {
-        {'a', true, true, true},    {' ', true, false, true},    {'\t', false, false, true},
-        {'\0', true, false, true},  {'\n', false, false, false}, {';', false, false, false},
-        {'=', false, false, true},  {'"', false, false, false},  {'\'', true, false, false},
-        {'$', false, false, false}, {'[', false, true, true},    {']', true, true, false},
-        {'\\', true, true, false},  {'{', false, true, true},    {'}', false, true, true},
-        {'|', false, false, true},  {'~', false, false, true},   {'(', false, false, true},
-        {'!', false, false, true},  {'#', true, true, true},     {'\xC3', true, true, true},
-    };
-    for (const Case& c : cases) {
-        const std::string shown = "byte " + std::to_string(static_cast<unsigned char>(c.byte));
-        EXPECT_EQ(c.label, isLabelByte(c.byte)) << shown;
-        EXPECT_EQ(c.value, isValueByte(c.byte)) << shown;
-        EXPECT_EQ(c.bracketed, isBracketedByte(c.byte)) << shown;
-    }
-}
 
 TEST(IniLexical, BlanksLineEndsAndKeys)
 {

@@ -4,8 +4,9 @@
 //   php8.2 -n ini_reference.php parse FILE...
 //     for each file a line "== FILE", then what parse_ini_file(FILE, true, INI_SCANNER_NORMAL)
 //     gives, its warnings first;
-//   php8.2 -c FILE ini_reference.php loaded FILE
-//     the php.ini directives that FILE set, sorted, looked up under every key that FILE can hold.
+//   php8.2 [-c PHP_INI] [-d DEFINITION]... ini_reference.php loaded FILE
+//     the php.ini directives that PHP holds after its start-up, sorted, looked up under every key
+//     that FILE names.
 
 function canonical(string $text, bool $isKey): string
 {
@@ -55,21 +56,34 @@ function parseFiles(array $files): void
     }
 }
 
-// A key is the end of a run of the bytes that a key may hold (where a value or a section name
-// ended), its spaces trimmed; the empty key counts too.
-function loadedDirectives(string $file): void
+// The keys that a file names: every end of a run of the bytes that a key may hold (where a value
+// or a section name ended), its spaces trimmed, the empty key included; and for the keys of HOST
+// and PATH sections, every end of a run up to its first "]", without the "/" and "\" that end it
+// and the spaces that begin it, as it is and in lower case.
+function keysNamedIn(string $file): array
 {
     $content = file_get_contents($file);
     if (substr($content, 0, 3) === "\xEF\xBB\xBF") {
         $content = substr($content, 3);
     }
-    $table = [];
+    $keys = [];
     foreach (preg_split('/[=\n\r\t;&|^$~(){}!"\[]+/', $content) as $run) {
         for ($start = 0; $start <= strlen($run); $start++) {
-            $name = trim(substr($run, $start), " ");
-            if (!array_key_exists($name, $table) && ($value = get_cfg_var($name)) !== false) {
-                $table[$name] = $value;
-            }
+            $end = substr($run, $start);
+            $section = ltrim(rtrim(explode(']', $end)[0], "/\\"), " ");
+            array_push($keys, trim($end, " "), $section, strtolower($section));
+        }
+    }
+    return $keys;
+}
+
+// The php.ini directives that PHP holds under the keys that the file names, sorted.
+function loadedDirectives(string $file): void
+{
+    $table = [];
+    foreach (keysNamedIn($file) as $name) {
+        if (!array_key_exists($name, $table) && ($value = get_cfg_var($name)) !== false) {
+            $table[$name] = $value;
         }
     }
     write($table, '', true);

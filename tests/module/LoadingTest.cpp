@@ -1,7 +1,7 @@
-// How vorl-host loads the module: as an ordinary extension (from the command line or php.ini),
-// as an engine extension, or both ways at once, with php.ini as a file or in a directory; and
-// what it refuses, with exit status 1 for a module or a php.ini that cannot be loaded and 2 for
-// bad usage.
+// How vorl-host loads the module: as an ordinary extension (from the command line, php.ini or -d),
+// as an engine extension, or both ways at once, with php.ini as a file or in a directory, where
+// PHP's sections and command line would load it; and what it refuses, with exit status 1 for a
+// module or a php.ini that cannot be loaded and 2 for bad usage.
 #include "tests/common/ChildProcess.h"
 #include "tests/common/LogText.h"
 #include "tests/module/HostProcess.h"
@@ -75,6 +75,79 @@ TEST(PhpIniDirectory, TheServerApisFileFirst)
                             installation.file("php-apache2handler.ini"));
     writeFile(installation.file("php.ini"), "extension = missing.so\n");
     HostProcess host(installation.path(), {"-c", installation.path()});
+    ASSERT_TRUE(waitUntil([&] { return installation.logContains("result: ok"); })) << host.errors();
+    host.signal(SIGTERM);
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_EQ("", host.errors());
+}
+
+// Which extension lines of php.ini and -d load the module, as PHP decides it: its phpinfo row
+// shows that it was loaded and started.
+struct InfoLoadCase {
+    const char* name;
+    const char* phpIniLines;
+    std::vector<std::string> arguments; // after "-c php.ini"
+    bool loaded;
+};
+
+void PrintTo(const InfoLoadCase& loadCase, std::ostream* out)
+{
+    *out << loadCase.name;
+}
+
+class ExtensionLines : public testing::TestWithParam<InfoLoadCase>
+{
+};
+
+const char NO_MODULE_NOTICE[] =
+    "vorl-host: notice: no module loaded; name one with --extension, --engine-extension, "
+    "-d extension=PATH or an extension line in php.ini\n";
+
+TEST_P(ExtensionLines, LoadTheModuleWherePhpLoadsIt)
+{
+    Installation installation;
+    installation.writePhpIni(GetParam().phpIniLines);
+    std::vector<std::string> arguments{"-c", "php.ini", "--info"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    HostProcess host(installation.path(), arguments);
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_EQ(GetParam().loaded ? "Vorl Tarvish => Running\n" : "", host.output());
+    EXPECT_EQ(GetParam().loaded ? "" : NO_MODULE_NOTICE, host.errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PhpIni, ExtensionLines,
+    testing::Values(
+        InfoLoadCase{"InASectionAfterAPathSection",
+                     "[PATH=/srv/other]\nvorl.x = 1\n[vorl]\nextension = " VORL_MODULE_PATH "\n",
+                     {},
+                     true},
+        InfoLoadCase{
+            "InAPathSection", "[PATH=/srv/other]\nextension = " VORL_MODULE_PATH "\n", {}, false},
+        InfoLoadCase{"AfterAHostSectionWithoutAKey",
+                     "[host]\nzend_extension = " VORL_MODULE_PATH "\n",
+                     {},
+                     false},
+        InfoLoadCase{"DefinitionAfterAPhpIniThatEndsInAPathSection",
+                     "[PATH=/srv/other]\n",
+                     {"-d", "extension=" VORL_MODULE_PATH},
+                     true},
+        InfoLoadCase{
+            "ZendExtensionDefinition", "", {"-d", "Zend_Extension=" VORL_MODULE_PATH}, true},
+        InfoLoadCase{"DefinitionInAHostSection",
+                     "",
+                     {"-d", "[HOST=h]\nextension=" VORL_MODULE_PATH},
+                     false}),
+    [](const testing::TestParamInfo<InfoLoadCase>& info) { return info.param.name; });
+
+// A -d value in quotes, as an administrator quotes a directory on PHP's command line: the module
+// logs into that directory, not to standard error.
+TEST(Definitions, QuotedLogDirectory)
+{
+    Installation installation;
+    installation.writePhpIni("vorl_tarvish.log_verbosity_level = 3\n", false);
+    HostProcess host(installation.path(),
+                     Installation::hostArguments({"-d", "vorl.log_dir=\"logs\""}));
     ASSERT_TRUE(waitUntil([&] { return installation.logContains("result: ok"); })) << host.errors();
     host.signal(SIGTERM);
     EXPECT_EQ(exitedWith(0), host.waitForExit());

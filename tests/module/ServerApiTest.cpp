@@ -153,6 +153,18 @@ INSTANTIATE_TEST_SUITE_P(ModuleIdle, UnsupportedServerApi,
                              return info.param.name;
                          });
 
+// Each module's own check answers for it, and the notice comes when one refuses: another module,
+// loaded after this one, whose check refuses every server API is asked too.
+TEST(ServerApiCheck, EachModuleAnswersForItself)
+{
+    Installation installation;
+    HostProcess host(installation.path(), {"-c", "php.ini", "--extension", VORL_MODULE_PATH,
+                                           "--extension", REFUSING_MODULE_PATH, "--info"});
+    EXPECT_EQ(exitedWith(0), host.waitForExit());
+    EXPECT_EQ("Vorl Tarvish => Running\n", host.output());
+    EXPECT_EQ(idleNotice("the server API \"apache2handler\""), host.errors());
+}
+
 struct InfoCase {
     const char* sapi;
     const char* rows;

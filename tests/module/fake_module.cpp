@@ -1,5 +1,6 @@
-// A module built for another engine: its record carries FAKE_API_NO and FAKE_BUILD_ID, which
-// the host must refuse.
+// A module record that carries FAKE_API_NO and FAKE_BUILD_ID: built for another engine, which the
+// host must refuse, or for this one. With FAKE_REFUSES_EVERY_SERVER_API it exports a server-API
+// check of its own that refuses every server API.
 #include "engine/modules.h"
 
 namespace
@@ -23,3 +24,10 @@ extern "C" vorl_module_entry* get_module(void)
 {
     return &fakeModule;
 }
+
+#ifdef FAKE_REFUSES_EVERY_SERVER_API
+extern "C" int vorl_check_supported_sapi(void)
+{
+    return -1;
+}
+#endif
