@@ -22,12 +22,13 @@ rows=$work/rows
 # --- helpers -------------------------------------------------------------------------------
 
 # Runs a Google Benchmark binary and puts the median real time of each of its benchmarks, over
-# five repetitions, in nanoseconds, into median[NAME].
+# five repetitions run in random interleaved order (so that a figure and its baseline meet the
+# same load), in nanoseconds, into median[NAME].
 declare -A median
 gbench() {
   local csv=$work/gbench.csv bench time
-  "$@" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv >"$csv" 2>/dev/null
+  "$@" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv >"$csv" 2>/dev/null
   while IFS=, read -r bench time; do
     median[$bench]=$time
   done < <(awk -F, '$1 ~ /_median"$/ {
