@@ -21,7 +21,8 @@ scripts/setup.sh build -DVORL_WERROR=ON
 scripts/check-format.sh
 run_ctest --test-dir build -j"$jobs" --output-on-failure
 
-# The engine's ini parser and real PHP 8.2 on 3000 random ini files, new ones every run (about 20 s);
+# The engine's ini parser and real PHP 8.2 on 3000 random ini files, new ones every run, read as
+# parse_ini_file reads them and some as php.ini and -d definitions too (about a minute);
 # a file on which they differ is kept in build-fuzz/findings/ and fails the run.
 mkdir -p build-fuzz/findings
 build/tests/engine/ini_differential_fuzz 3000 "$(date +%s)" build-fuzz/findings
