@@ -34,9 +34,9 @@ bool readUntilFinished(QProcess& process, ScriptOutput& output)
 // output went past what the log keeps, or held a NUL, at which a log line ends.
 void logNotShown(const ScriptOutput& output, VDebug::debug_level_t level)
 {
-    if (output.notShown() > 0)
-        VDebug(TR_LOG, level) << "Output truncated:" << output.notShown() << "bytes not logged"
-                              << endl;
+    const quint64 notShown = output.notShown();
+    if (notShown > 0)
+        VDebug(TR_LOG, level) << "Output truncated:" << notShown << "bytes not logged" << endl;
 }
 
 // What the failure paths log of the output: one line with what the log shows of it (its kept
