@@ -224,8 +224,10 @@ const IniFixture fixtures[] = {
     {"HostOrPathSectionWithoutAKeyKeepsTheArray",
      "; /p\n[PATH=/p]\na = 1\n[path]\nextension = vorl_none_a.so\n[x]\nb = 2\n"
      "extension = vorl_none_b.so\n"},
+    // Two backslashes before "]" in the file: one would escape it, and the syntax error would end
+    // the file before the six sections after it.
     {"SectionKeysTrimmedAsPhpTrimsThem",
-     "[HOST= =Www.Example.COM/]\na = 1\n[PATH=\t=/srv//\\]\nb = 2\n[path==/]\nc = 3\n"
+     "[HOST= =Www.Example.COM/]\na = 1\n[PATH=\t=/srv//\\\\]\nb = 2\n[path==/]\nc = 3\n"
      "[PATH=a b/ ]\nd = 4\n[pathx]\ne = 5\n[HOST===]\nf = 6\n[HOSTNAME]\ng = 7\n"},
     {"HostSectionOfAnArrayKey", "k[] = 1\n[HOST=k]\nx = 2\nk[] = 3\n"},
     {"IndexedEntriesInAPathSection",
