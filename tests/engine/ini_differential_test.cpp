@@ -335,6 +335,12 @@ const DefinitionsCase definitionsCases[] = {
     {"UnterminatedQuoteSpansTheNextDefinitions", {"a=\"x", "b=2", "c=\"", "d=4"}},
     {"SyntaxErrorEndsTheDefinitions", {"a=1", "b=x)", "c=3"}},
     {"IndexedDefinitions", {"l[]=1", "l[x]=2", "m=t", "m[]=1"}},
+    // The mark that a file may begin with is a key's bytes at the start of the definitions.
+    {"ByteOrderMarkBeforeTheFirstDefinition",
+     {"\xEF\xBB\xBF" "extension=/nonexistent/vorl_none_a.so", "\xEF\xBB\xBFx=1"}},
+    {"ByteOrderMarkBeforeTheFirstDefinitionAfterAPhpIni",
+     {"\xEF\xBB\xBFzend_extension=/nonexistent/vorl_none_b.so"},
+     "a = 1\n"},
 };
 
 class DefinitionsDifferential : public ::testing::TestWithParam<DefinitionsCase>
@@ -348,7 +354,8 @@ TEST_P(DefinitionsDifferential, ReadAsPhpsCommandLineReadsThem)
     const DefinitionsCase& definitions = GetParam();
     TempDir dir;
     PhpStartup startup{"", definitions.definitions, dir.file("keys")};
-    std::string keys = definitions.phpIni;
+    // A line end before the definitions' keys keeps a byte-order mark of the first among them.
+    std::string keys = definitions.phpIni + "\n";
     for (const std::string& definition : definitions.definitions)
         keys += definition + "\n";
     writeFile(startup.keysFrom, keys);
@@ -363,13 +370,12 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, DefinitionsDifferential,
                          ::testing::ValuesIn(definitionsCases),
                          [](const auto& info) { return info.param.name; });
 
-// The dump without the directives that PHP's command line sets itself after loading php.ini (and
-// display_startup_errors, which the reference run sets with -d).
+// The dump without the directives that PHP's command line sets itself after loading php.ini.
 std::string withoutCommandLineSettings(const std::string& dump)
 {
     static const std::vector<std::string> settings = {
-        "display_startup_errors", "html_errors",      "implicit_flush",     "max_execution_time",
-        "max_input_time",         "output_buffering", "register_argc_argv",
+        "html_errors",      "implicit_flush",  "max_execution_time", "max_input_time",
+        "output_buffering", "register_argc_argv",
     };
     std::string kept;
     for (const std::string& line : splitLines(dump)) {
