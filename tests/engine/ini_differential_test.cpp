@@ -314,6 +314,8 @@ void PrintTo(const DefinitionsCase& definitions, std::ostream* out)
     *out << definitions.name;
 }
 
+const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
 const DefinitionsCase definitionsCases[] = {
     {"QuotedValue", {"vorl.log_dir=\"logs\"", "vorl.x='raw'", "vorl.y=\"a\"b"}},
     {"Expression", {"x=E_ALL & ~E_NOTICE", "y=1|2", "z=~1"}},
@@ -337,9 +339,9 @@ const DefinitionsCase definitionsCases[] = {
     {"IndexedDefinitions", {"l[]=1", "l[x]=2", "m=t", "m[]=1"}},
     // The mark that a file may begin with is a key's bytes at the start of the definitions.
     {"ByteOrderMarkBeforeTheFirstDefinition",
-     {"\xEF\xBB\xBF" "extension=/nonexistent/vorl_none_a.so", "\xEF\xBB\xBFx=1"}},
+     {BYTE_ORDER_MARK + "extension=/nonexistent/vorl_none_a.so", BYTE_ORDER_MARK + "x=1"}},
     {"ByteOrderMarkBeforeTheFirstDefinitionAfterAPhpIni",
-     {"\xEF\xBB\xBFzend_extension=/nonexistent/vorl_none_b.so"},
+     {BYTE_ORDER_MARK + "zend_extension=/nonexistent/vorl_none_b.so"},
      "a = 1\n"},
 };
 
@@ -374,8 +376,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, DefinitionsDifferential,
 std::string withoutCommandLineSettings(const std::string& dump)
 {
     static const std::vector<std::string> settings = {
-        "html_errors",      "implicit_flush",  "max_execution_time", "max_input_time",
-        "output_buffering", "register_argc_argv",
+        "html_errors",    "implicit_flush",   "max_execution_time",
+        "max_input_time", "output_buffering", "register_argc_argv",
     };
     std::string kept;
     for (const std::string& line : splitLines(dump)) {
