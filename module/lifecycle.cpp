@@ -65,10 +65,18 @@ void openLogStream()
     // on the server's main thread, so the child ends when the server process does, whether or
     // not its module shutdown runs (SIGKILL, the OOM killer, a crash).
     endWithParent(creator_pid);
+    // Each script's process ends with this child from the moment it is forked, also while it
+    // still waits for the process class to finish starting it.
+    endChildrenWithThisProcess();
     signal(SIGTERM, SIG_DFL);
-    // QProcess learns of a script's end through SIGCHLD: under a server started with it blocked
-    // or ignored (a supervisor or a wrapper can do that), every script would stay a zombie until
-    // the finish time-out. Nothing else of the server's signal state is the runner's concern.
+    // QProcess learns of a script's end through SIGCHLD, which a server may have been started
+    // with blocked or ignored (a supervisor or a wrapper can do that). Blocked, every script
+    // would stay a zombie until the finish time-out: hence the empty mask. An ignored SIGCHLD
+    // makes the kernel reap each child as it ends, with no status left to collect; the Qt in use
+    // here installs its own handler over it when its first process starts, but a process class
+    // that learns of the end otherwise (through a pidfd) would see every script vanish unreported:
+    // the default action keeps the runner from relying on which. Nothing else of the server's
+    // signal state is the runner's concern.
     signal(SIGCHLD, SIG_DFL);
     unblockAllSignals();
     script_runner->run();
