@@ -71,12 +71,13 @@ void openLogStream()
     signal(SIGTERM, SIG_DFL);
     // QProcess learns of a script's end through SIGCHLD, which a server may have been started
     // with blocked or ignored (a supervisor or a wrapper can do that). Blocked, every script
-    // would stay a zombie until the finish time-out: hence the empty mask. An ignored SIGCHLD
-    // makes the kernel reap each child as it ends, with no status left to collect; the Qt in use
-    // here installs its own handler over it when its first process starts, but a process class
-    // that learns of the end otherwise (through a pidfd) would see every script vanish unreported:
-    // the default action keeps the runner from relying on which. Nothing else of the server's
-    // signal state is the runner's concern.
+    // would stay a zombie until the finish time-out: hence the empty mask. Ignored, the kernel
+    // reaps each child as it ends and leaves no status to collect. The Qt in use here installs
+    // its own SIGCHLD handler over that when its first process starts, so the default action
+    // set below changes nothing with it; it keeps the runner from depending on that, since a
+    // process class that learns of a child's end through a pidfd instead would see every
+    // script vanish unreported. Nothing else of the server's signal state is the runner's
+    // concern.
     signal(SIGCHLD, SIG_DFL);
     unblockAllSignals();
     script_runner->run();
