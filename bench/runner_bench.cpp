@@ -1,6 +1,7 @@
 // The script runner against its floors: executeCmd of /bin/true beside a bare QProcess start,
 // wait and read of the same program and beside posix_spawn + waitpid; and ScriptsList::load of
 // a list of 10,000 entries beside parsing the same bytes into a QDomDocument alone.
+#include "runner/ParentDeath.h"
 #include "runner/ScriptsList.h"
 #include "tests/runner/ExposedRunner.h"
 
@@ -21,6 +22,8 @@ const QString trueProgram = QStringLiteral("/bin/true");
 
 void BM_ExecuteCmdTrue(benchmark::State& state)
 {
+    // As in the runner child, every script's process is tied to its runner as fork returns.
+    endChildrenWithThisProcess();
     ExposedRunner runner;
     for (auto _ : state)
         if (!runner.executeCmd(trueProgram, QStringList()))

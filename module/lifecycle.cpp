@@ -65,10 +65,19 @@ void openLogStream()
     // on the server's main thread, so the child ends when the server process does, whether or
     // not its module shutdown runs (SIGKILL, the OOM killer, a crash).
     endWithParent(creator_pid);
+    // Each script's process ends with this child from the moment it is forked, also while it
+    // still waits for the process class to finish starting it.
+    endChildrenWithThisProcess();
     signal(SIGTERM, SIG_DFL);
-    // QProcess learns of a script's end through SIGCHLD: under a server started with it blocked
-    // or ignored (a supervisor or a wrapper can do that), every script would stay a zombie until
-    // the finish time-out. Nothing else of the server's signal state is the runner's concern.
+    // QProcess learns of a script's end through SIGCHLD, which a server may have been started
+    // with blocked or ignored (a supervisor or a wrapper can do that). Blocked, every script
+    // would stay a zombie until the finish time-out: hence the empty mask. Ignored, the kernel
+    // reaps each child as it ends and leaves no status to collect. The Qt in use here installs
+    // its own SIGCHLD handler over that when its first process starts, so the default action
+    // set below changes nothing with it; it keeps the runner from depending on that, since a
+    // process class that learns of a child's end through a pidfd instead would see every
+    // script vanish unreported. Nothing else of the server's signal state is the runner's
+    // concern.
     signal(SIGCHLD, SIG_DFL);
     unblockAllSignals();
     script_runner->run();

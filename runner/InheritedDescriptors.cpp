@@ -13,7 +13,8 @@ namespace
 const int FIRST_INHERITED_DESCRIPTOR = 3;
 
 // The smallest descriptor table that Linux gives a process, and the largest whose end is looked
-// for (that of the common limit of 1,048,576); a larger one is gone through up to the limit.
+// for: the kernel's largest by default (fs.nr_open); a larger one is gone through up to the
+// limit.
 const int SMALLEST_TABLE = 64;
 const int LARGEST_TABLE = 1 << 20;
 
@@ -37,11 +38,12 @@ bool tableEndsBy(int descriptor)
     return passedOver && fcntl(descriptor, F_GETFD) < 0;
 }
 
-// A number above every open descriptor: the end of the descriptor table where it is found below
-// the limit, else the limit. Any other failure of select leaves the table's end unknown.
+// A number above every open descriptor: the end of the descriptor table, wherever the soft limit
+// stands (select does not look at it), else the limit given. Any other failure of select leaves
+// the table's end unknown.
 int endOfOpenDescriptors(int limit)
 {
-    for (int end = SMALLEST_TABLE; end < limit && end <= LARGEST_TABLE; end *= 2)
+    for (int end = SMALLEST_TABLE; end <= LARGEST_TABLE; end *= 2)
         if (tableEndsBy(end))
             return end;
     return limit;

@@ -1,6 +1,8 @@
 // The standard output of one script run as the log takes it: the first 64 MiB are kept for the
-// log line, whatever comes after them is only counted, so that no output, however large, costs
-// the runner more memory than that. A log line ends at its first NUL byte, so the log shows the
+// log line, whatever comes after them is only counted, so that an output of any size costs the
+// runner a bounded amount of memory: about twice the kept bytes at most (some 140 MB for any
+// flood), since the log statement that writes them builds its whole line, a copy of them
+// included, before its one write. A log line ends at its first NUL byte, so the log shows the
 // kept bytes up to the first NUL among them.
 #pragma once
 

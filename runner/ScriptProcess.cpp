@@ -1,18 +1,15 @@
-// A script's process: tied to the runner's life, with default signals and descriptors 0 to 2
-// only. Its standard error goes nowhere at the source, so that what a script writes there, which
-// is never logged, costs the runner nothing.
+// A script's process: default signals and descriptors 0 to 2 only. Its standard error goes
+// nowhere at the source, so that what a script writes there, which is never logged, costs the
+// runner nothing.
 #include "runner/ScriptProcess.h"
 
 #include "runner/DefaultSignals.h"
 #include "runner/InheritedDescriptors.h"
-#include "runner/ParentDeath.h"
 #include "runner/PathBytes.h"
 
 #include <QTextCodec>
 
-#include <unistd.h>
-
-ScriptProcess::ScriptProcess() : runner(getpid()), runnerDescriptorLimit(descriptorLimit())
+ScriptProcess::ScriptProcess() : runnerDescriptorLimit(descriptorLimit())
 {
     setStandardErrorFile(QProcess::nullDevice());
 }
@@ -36,8 +33,6 @@ void ScriptProcess::startPaths(const QString& program, const QStringList& argume
 
 void ScriptProcess::setupChildProcess()
 {
-    // The parent-death signal follows the thread that forked: the runner child has one thread.
-    endWithParent(runner);
     restoreDefaultSignals();
     markInheritedDescriptorsCloseOnExec(runnerDescriptorLimit);
 }

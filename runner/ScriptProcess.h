@@ -1,10 +1,11 @@
 // The process class of one script run: a QProcess whose child, before it executes the program,
-// asks to die with the runner child, starts from default signals and keeps only its standard
-// descriptors across the exec. The script's standard error goes to the null device.
+// starts from default signals and keeps only its standard descriptors across the exec. The
+// script's standard error goes to the null device. The child ends with the runner child from the
+// moment it is forked: the runner child ties every child it forks to itself
+// (endChildrenWithThisProcess in ParentDeath.h).
 #pragma once
 
 #include <QProcess>
-#include <sys/types.h>
 
 class ScriptProcess : public QProcess
 {
@@ -21,8 +22,6 @@ protected:
     void setupChildProcess() override;
 
 private:
-    // The process that starts the script: its runner.
-    pid_t runner;
     // Taken in the runner: the child may only make async-signal-safe calls.
     int runnerDescriptorLimit;
 };

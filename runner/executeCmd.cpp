@@ -1,6 +1,7 @@
 // Running one script: the product's PHP executable as a child process, in QProcess's blocking
 // form (no event loop runs in the runner child), with a start and a finish time-out. Its
-// standard output is read as it comes, so that only the part that the log takes is held.
+// standard output is read as it comes, so that only the part that the log takes is held
+// (ScriptOutput.h says what that costs).
 #include "runner/VScriptRunner.h"
 
 #include "VDebug/debug.h"

@@ -1,6 +1,7 @@
 // Nothing of the module outlives vorl-host, end to end: whether the host is killed outright (its
 // module shutdown never runs) or shuts down in order on any of its stop signals, the runner
-// child and the script it was running end with it.
+// child and the script it was running end with it; so does a script's process that the runner
+// child had only just forked, at whatever moment of its start.
 #include "tests/common/ChildProcess.h"
 #include "tests/common/LogText.h"
 #include "tests/module/HostProcess.h"
@@ -14,9 +15,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -75,6 +78,70 @@ INSTANTIATE_TEST_SUITE_P(StopSignals, OrderlyShutdown,
                          testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
+                         });
+
+// How a run ends while the runner child's QProcess has forked a script's process but not yet
+// finished starting it: the preloaded fork holds the runner there for seconds, the child waiting
+// for it all along.
+struct StartWindowCase {
+    const char* name;
+    std::vector<std::string> furtherArguments;
+    // Ends the run, given the host and the runner child; nullptr when the run ends by itself.
+    void (*end)(HostProcess& host, pid_t runner);
+    std::string hostEnd;
+};
+
+void PrintTo(const StartWindowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const StartWindowCase startWindowCases[] = {
+    {"HostKilled", {}, [](HostProcess& host, pid_t) { host.signal(SIGKILL); }, killedBy(SIGKILL)},
+    {"HostTerminated", {}, [](HostProcess& host, pid_t) { host.signal(SIGTERM); }, exitedWith(0)},
+    // The first script is forked about a second after start-up and held for ten.
+    {"RunForEnds", {"--run-for", "3"}, nullptr, exitedWith(0)},
+    {"RunnerKilledAlone",
+     {},
+     [](HostProcess& host, pid_t runner) {
+         kill(runner, SIGKILL);
+         waitUntil([runner] { return !isAlive(runner); });
+         host.signal(SIGTERM);
+     },
+     exitedWith(0)},
+};
+
+class EndDuringScriptStart : public testing::TestWithParam<StartWindowCase>
+{
+};
+
+TEST_P(EndDuringScriptStart, LeavesNothingBehind)
+{
+    const StartWindowCase& c = GetParam();
+    Installation installation;
+    installation.writeScripts({{"started.php", "<?php touch('script.started');\n", 1}});
+    HostProcess host(installation.path(), Installation::hostArguments(c.furtherArguments),
+                     preloading(FORK_HOLDS_PARENT_PATH));
+    if (c.end) {
+        pid_t runner = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            runner = runnerPid(installation.log());
+            return runner > 0 && !childrenOf(runner).empty();
+        })) << installation.log()
+            << host.errors();
+        c.end(host, runner);
+    }
+    EXPECT_EQ(c.hostEnd, host.waitForExit());
+    ASSERT_TRUE(installation.logContains("] Executing: ") &&
+                access(installation.file("script.started").c_str(), F_OK) != 0)
+        << "the run did not end while a script was being started\n"
+        << installation.log();
+    EXPECT_TRUE(nothingLeftWithin());
+}
+
+INSTANTIATE_TEST_SUITE_P(ProcessLifetime, EndDuringScriptStart, testing::ValuesIn(startWindowCases),
+                         [](const testing::TestParamInfo<StartWindowCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 // A reader of the host's standard error that goes away (a pager quit, a pipe to head) makes

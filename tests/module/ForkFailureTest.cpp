@@ -6,25 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace
 {
-
-std::vector<std::string> preloadEnvironment()
-{
-    // An instrumented host insists on its sanitizer runtime coming first in the preload list.
-    const char* asan = getenv("ASAN_OPTIONS");
-    return {std::string("LD_PRELOAD=") + FORK_FAILS_PATH,
-            std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                "verify_asan_link_order=0"};
-}
 
 TEST(ForkFailure, IsLoggedAndShutdownHasNoChildToKill)
 {
     Installation installation;
     HostProcess host(installation.path(), Installation::hostArguments({"--info"}),
-                     preloadEnvironment());
+                     preloading(FORK_FAILS_PATH));
     EXPECT_EQ(exitedWith(0), host.waitForExit());
     EXPECT_EQ("Vorl Tarvish => Running\n", host.output());
     EXPECT_EQ("", host.errors());

@@ -6,6 +6,7 @@
 #include "tests/module/ProcessTree.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -116,6 +117,14 @@ std::string HostProcess::output() const
 std::string HostProcess::errors() const
 {
     return readFile(directory + "/stderr");
+}
+
+std::vector<std::string> preloading(const std::string& library)
+{
+    const char* asan = getenv("ASAN_OPTIONS");
+    return {"LD_PRELOAD=" + library, std::string("ASAN_OPTIONS=") +
+                                         (asan ? std::string(asan) + ":" : "") +
+                                         "verify_asan_link_order=0"};
 }
 
 std::string runHost(const std::string& directory, const std::vector<std::string>& arguments,

@@ -41,6 +41,10 @@ private:
     bool reaped = false;
 };
 
+// The environment entries that preload the library into vorl-host, also where the host is built
+// with a sanitizer whose runtime insists on coming first in the preload list.
+std::vector<std::string> preloading(const std::string& library);
+
 // Runs vorl-host to its end; its status as waitForExit gives it.
 std::string runHost(const std::string& directory, const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment = {});

@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <ostream>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -55,6 +58,25 @@ TEST_P(EndWithParent, EndsTheChildOnlyWhenItsParentIsGone)
               }));
 }
 
+// A child forked after the call has its parent-death signal as fork returns there, before the
+// code that forked runs on; the check with the forking process's pid lets it carry on.
+TEST(EndChildrenWithThisProcess, TiesEveryLaterChildAsForkReturns)
+{
+    EXPECT_EQ(exitedWith(0), runInChild([] {
+                  endChildrenWithThisProcess();
+                  const pid_t child = fork();
+                  if (child == 0) {
+                      int signal_number = 0;
+                      prctl(PR_GET_PDEATHSIG, &signal_number);
+                      _exit(signal_number == SIGKILL ? CARRIED_ON : 1);
+                  }
+                  int status = 0;
+                  const bool carriedOn = child > 0 && waitpid(child, &status, 0) == child &&
+                                         WIFEXITED(status) && WEXITSTATUS(status) == CARRIED_ON;
+                  _exit(carriedOn ? 0 : 1);
+              }));
+}
+
 INSTANTIATE_TEST_SUITE_P(ParentDeath, EndWithParent, testing::ValuesIn(parentCases),
                          [](const testing::TestParamInfo<ParentCase>& info) {
                              return std::string(info.param.name);
@@ -89,9 +111,12 @@ enum class CloseRange {
     Bypassed,         // the way without close_range, called itself
 };
 
-// Where the test puts copies of its descriptors: HIGHEST is the highest that a limit of 4096
-// allows. A case's limit of 16384 leaves the descriptor table ending far below the limit, as it
-// does in most processes.
+// Where the test puts copies of its descriptors: 3, the first to be marked (taken already in a
+// test process that ctest starts, free in one started alone), and HIGHEST, the highest that a
+// limit of 4096 allows. A case's limit of 16384 leaves the descriptor table ending far below the
+// limit, as it does in most processes; a limit lowered to 1024 once the descriptors are open
+// leaves the table reaching past it.
+const int FIRST = 3;
 const int MIDDLE = 2048;
 const int HIGHEST = 4095;
 
@@ -99,7 +124,8 @@ struct MarkingCase {
     const char* name;
     CloseRange closeRange;
     bool withoutProc;
-    rlim_t limit;
+    rlim_t limit;     // while the descriptors are opened
+    rlim_t loweredTo; // afterwards, when not 0
 };
 
 void PrintTo(const MarkingCase& c, std::ostream* out)
@@ -108,10 +134,11 @@ void PrintTo(const MarkingCase& c, std::ostream* out)
 }
 
 const MarkingCase markingCases[] = {
-    {"CloseRangeWhereTheKernelHasIt", CloseRange::AsTheKernelHasIt, false, 4096},
-    {"FallbackWhereCloseRangeLacksTheFlag", CloseRange::Refused, false, 4096},
-    {"FallbackBelowAFarHigherLimit", CloseRange::Refused, false, 16384},
-    {"OneByOneWithoutProc", CloseRange::Bypassed, true, 4096},
+    {"CloseRangeWhereTheKernelHasIt", CloseRange::AsTheKernelHasIt, false, 4096, 0},
+    {"FallbackWhereCloseRangeLacksTheFlag", CloseRange::Refused, false, 4096, 0},
+    {"FallbackBelowAFarHigherLimit", CloseRange::Refused, false, 16384, 0},
+    {"FallbackAboveALimitLoweredSince", CloseRange::Refused, false, 4096, 1024},
+    {"OneByOneWithoutProc", CloseRange::Bypassed, true, 4096, 0},
 };
 
 // How the child that marks its descriptors ends, by its exit status.
@@ -152,8 +179,8 @@ protected:
 
 // Descriptors open without the mark: both ends of a pipe, a regular file, a directory opened with
 // O_PATH (for its place in the file system only, which poll and select do not look at), and
-// copies of the two at MIDDLE and HIGHEST. Afterwards these are still open and carry the mark, and
-// 0 to 2 do not.
+// copies of the two at FIRST, MIDDLE and HIGHEST. Afterwards these are still open and carry the
+// mark, and 0 to 2 do not.
 TEST_P(MarkDescriptors, EveryDescriptorAboveTheStandardOnesAndNoneBelow)
 {
     const MarkingCase marking = GetParam();
@@ -168,14 +195,19 @@ TEST_P(MarkDescriptors, EveryDescriptorAboveTheStandardOnesAndNoneBelow)
         limit.rlim_cur = marking.limit;
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
             _exit(HARD_LIMIT_LOWER);
-        int channel[2];
+        // The copy at FIRST before anything else is opened: it may be the file itself.
         const int file = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+        const int first = file < 0 ? -1 : dup2(file, FIRST);
+        int channel[2];
         const int place = open(directory.path().c_str(), O_PATH | O_DIRECTORY);
-        if (pipe(channel) != 0 || file < 0 || place < 0)
+        if (first < 0 || pipe(channel) != 0 || place < 0)
             _exit(NOT_OPENED);
         const int middle = dup2(place, MIDDLE);
         const int highest = dup2(file, HIGHEST);
         if (middle < 0 || highest < 0)
+            _exit(NOT_OPENED);
+        limit.rlim_cur = marking.loweredTo;
+        if (marking.loweredTo != 0 && setrlimit(RLIMIT_NOFILE, &limit) != 0)
             _exit(NOT_OPENED);
         for (int standard = 0; standard <= 2; ++standard)
             fcntl(standard, F_SETFD, 0);
@@ -189,7 +221,7 @@ TEST_P(MarkDescriptors, EveryDescriptorAboveTheStandardOnesAndNoneBelow)
         for (int standard = 0; standard <= 2; ++standard)
             if (closedOnExec(standard))
                 _exit(STANDARD_MARKED);
-        for (int opened : {channel[0], channel[1], file, place, middle, highest}) {
+        for (int opened : {first, channel[0], channel[1], file, place, middle, highest}) {
             if (fcntl(opened, F_GETFD) < 0)
                 _exit(CLOSED);
             if (!closedOnExec(opened))

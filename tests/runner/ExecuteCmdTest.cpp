@@ -53,6 +53,11 @@ std::vector<ExecuteCase> executeCases()
          EXECUTING + logLine("ERROR", "$P  exited with status 2 ") +
              logLine("ERROR", "Above cmd returned the following output: ab ") +
              logLine("ERROR", "Output truncated: 3 bytes not logged ")},
+        {"FailureOutputEndsInNul", "nullast.php", "<?php echo \"ab\\0\"; exit(2);", VDebug::DBG3,
+         false,
+         EXECUTING + logLine("ERROR", "$P  exited with status 2 ") +
+             logLine("ERROR", "Above cmd returned the following output: ab ") +
+             logLine("ERROR", "Output truncated: 1 bytes not logged ")},
         // Nothing of the output shows, but that there was some.
         {"FailureOutputStartsWithNul", "nulfirst.php", "<?php echo \"\\0reason\"; exit(2);",
          VDebug::DBG3, false,
