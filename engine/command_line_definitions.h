@@ -5,6 +5,7 @@
 // expression); "NAME" alone becomes "NAME=1".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,11 @@ namespace vorl_ini
 {
 
 std::string definitionsAsIniText(const std::vector<std::string>& definitions);
+
+// The line on which PHP 8.2's command line has the text begin: it puts six lines of its own
+// settings (html_errors to max_input_time) before it. So a warning names line 7 for the first
+// definition, and a UTF-8 byte-order mark at its start is part of its key, not the mark that a
+// file may begin with.
+constexpr size_t definitionsFirstLine = 7;
 
 } // namespace vorl_ini

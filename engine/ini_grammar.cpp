@@ -105,8 +105,9 @@ inline vorl_value stringValue(const std::string& text)
 
 } // namespace
 
-Parser::Parser(std::string_view text, vorl_ini_parser_cb_t callback, void* argument)
-    : scanner(text), callback(callback), argument(argument)
+Parser::Parser(std::string_view text, vorl_ini_parser_cb_t callback, void* argument,
+               size_t firstLine)
+    : scanner(text, firstLine), callback(callback), argument(argument)
 {
 }
 
@@ -339,9 +340,9 @@ void Parser::deliver(int kind, bool withValue, bool withIndex)
 }
 
 bool parseReportingErrors(std::string_view text, const char* name, vorl_ini_parser_cb_t callback,
-                          void* argument)
+                          void* argument, size_t firstLine)
 {
-    Parser parser(text, callback, argument);
+    Parser parser(text, callback, argument, firstLine);
     auto report = [&](const std::string& message) {
         vorl_error(E_WARNING, "%s in %s on line %zu", message.c_str(), name, parser.line());
         return false;

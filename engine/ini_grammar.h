@@ -31,7 +31,9 @@ struct ParseError {
 class Parser
 {
 public:
-    Parser(std::string_view text, vorl_ini_parser_cb_t callback, void* argument);
+    // firstLine: the line of its source on which the text begins (see Scanner).
+    Parser(std::string_view text, vorl_ini_parser_cb_t callback, void* argument,
+           size_t firstLine = 1);
 
     // Reads every statement; throws ParseError at the first error.
     void parse();
@@ -69,9 +71,10 @@ private:
     std::vector<PendingOperator> pending;
 };
 
-// Parses the text with a Parser; its error is reported through vorl_error as PHP's warning, naming
-// the file and the line ("... in NAME on line N"). False after an error.
+// Parses the text, which begins on firstLine of its source, with a Parser; its error is reported
+// through vorl_error as PHP's warning, naming the source and the line ("... in NAME on line N").
+// False after an error.
 bool parseReportingErrors(std::string_view text, const char* name, vorl_ini_parser_cb_t callback,
-                          void* argument);
+                          void* argument, size_t firstLine = 1);
 
 } // namespace vorl_ini

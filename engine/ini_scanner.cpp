@@ -51,9 +51,9 @@ std::string describe(const Token& token)
     return std::string("'") + token.character + "'";
 }
 
-Scanner::Scanner(std::string_view text) : input(text)
+Scanner::Scanner(std::string_view text, size_t firstLine) : input(text), lineNumber(firstLine)
 {
-    if (input.substr(0, 3) == "\xEF\xBB\xBF")
+    if (firstLine == 1 && input.substr(0, 3) == "\xEF\xBB\xBF")
         position = 3;
 }
 

@@ -65,12 +65,13 @@ static_assert(largestText <= UINT32_MAX, "a token's length fits its field");
 // How PHP names the token in a syntax error: "TC_LABEL", "'='", "end of file", ...
 std::string describe(const Token& token);
 
-// Hands out the tokens of the text (of at most largestText bytes) one by one; a UTF-8 byte-order
-// mark before it is skipped.
+// Hands out the tokens of the text (of at most largestText bytes) one by one. The text begins on
+// firstLine of its source: one that begins on the first line begins the source, and a UTF-8
+// byte-order mark before it is skipped; one that begins further down keeps such bytes as text.
 class Scanner
 {
 public:
-    explicit Scanner(std::string_view text);
+    explicit Scanner(std::string_view text, size_t firstLine = 1);
 
     Token next();
 

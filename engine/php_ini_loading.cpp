@@ -175,8 +175,8 @@ bool loadDefinitions(const std::vector<std::string>& definitions, LoadedPhpIni& 
 {
     try {
         Loading loading(loaded, observer);
-        parseReportingErrors(definitionsAsIniText(definitions), "Unknown", Loading::apply,
-                             &loading);
+        parseReportingErrors(definitionsAsIniText(definitions), "Unknown", Loading::apply, &loading,
+                             definitionsFirstLine);
         return true;
     } catch (const std::exception&) {
         failure = readingFailure("the -d definitions");

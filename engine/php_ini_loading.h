@@ -52,9 +52,11 @@ bool loadPhpIni(const std::string& path, LoadedPhpIni& loaded, std::string& fail
                 const PhpIniObserver& observer = nullptr);
 
 // Loads -d definitions as PHP's command line does: one line of ini text each, read as one text
+// that begins where PHP's command line has it begin, after its own lines
 // (engine/command_line_definitions.h), with the rules above; a syntax error is reported as
-// PHP's warning about an ini text without a file ("... in Unknown on line N"). False with the
-// reason in failure when memory runs out or the parser fails.
+// PHP's warning about an ini text without a file ("... in Unknown on line N", the first
+// definition being on line 7). False with the reason in failure when memory runs out or the
+// parser fails.
 bool loadDefinitions(const std::vector<std::string>& definitions, LoadedPhpIni& loaded,
                      std::string& failure, const PhpIniObserver& observer = nullptr);
 

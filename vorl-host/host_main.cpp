@@ -6,6 +6,7 @@
 #include "engine/sapi.h"
 #include "vorl-host/host_fcgi.h"
 #include "vorl-host/host_ini.h"
+#include "vorl-host/host_module_files.h"
 #include "vorl-host/host_modules.h"
 #include "vorl-host/host_notices.h"
 #include "vorl-host/host_options.h"
@@ -64,12 +65,14 @@ int main(int argc, char** argv)
         !listenOnStandardInput(error))
         return fail(error);
 
-    for (const std::string& path : modules)
-        if (!loadModule(path, error))
-            return fail("cannot load module " + path + ": " + error);
-    for (const std::string& path : engineExtensions)
-        if (!loadEngineExtension(path, error))
-            return fail("cannot load engine extension " + path + ": " + error);
+    // As in PHP: every engine extension before every module, wherever their lines are.
+    const std::string directory = extensionDirectory();
+    for (const std::string& name : engineExtensions)
+        if (!loadEngineExtension(engineExtensionFiles(name, directory), error))
+            return fail("cannot load engine extension " + name + ": " + error);
+    for (const std::string& name : modules)
+        if (!loadModule(moduleFiles(name, directory), error))
+            return fail("cannot load module " + name + ": " + error);
 
     noticeIdleRun(modules.size() + engineExtensions.size(), options.sapiName);
     startModules();

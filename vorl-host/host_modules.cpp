@@ -4,6 +4,7 @@
 #include "engine/errors.h"
 #include "engine/extensions.h"
 #include "engine/modules.h"
+#include "vorl-host/host_open_flags.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,19 +27,24 @@ bool isLoaded(const char* name)
     return false;
 }
 
-void* openObject(const std::string& path, std::string& error)
+// The first of the files that opens; nullptr when none does, with each file and its reason in
+// error, as PHP lists them ("tried FILE (REASON), FILE (REASON)").
+void* openObject(const std::vector<std::string>& files, std::string& error)
 {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle)
-        error = dlerror();
-    return handle;
+    error = "tried ";
+    for (const std::string& file : files) {
+        if (void* handle = dlopen(file.c_str(), MODULE_OPEN_FLAGS))
+            return handle;
+        error += (&file == &files.front() ? "" : ", ") + file + " (" + dlerror() + ")";
+    }
+    return nullptr;
 }
 
 } // namespace
 
-bool loadModule(const std::string& path, std::string& error)
+bool loadModule(const std::vector<std::string>& files, std::string& error)
 {
-    void* handle = openObject(path, error);
+    void* handle = openObject(files, error);
     if (!handle)
         return false;
     using GetModule = vorl_module_entry* (*)();
@@ -67,9 +73,9 @@ bool loadModule(const std::string& path, std::string& error)
     return true;
 }
 
-bool loadEngineExtension(const std::string& path, std::string& error)
+bool loadEngineExtension(const std::vector<std::string>& files, std::string& error)
 {
-    void* handle = openObject(path, error);
+    void* handle = openObject(files, error);
     if (!handle)
         return false;
     auto* version =

@@ -1,18 +1,22 @@
 // Loading modules into the host the way the engine does: ordinary extensions through their
-// get_module record, engine extensions through extension_version_info and vorl_extension_entry.
-// Start-up runs the ordinary modules' start-up hooks first, then the engine extensions'.
+// get_module record, engine extensions through extension_version_info and vorl_extension_entry,
+// each from the first of its files (vorl-host/host_module_files.h) that opens, with the binding
+// of vorl-host/host_open_flags.h. Start-up runs the ordinary modules' start-up hooks first, then
+// the engine extensions'.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// dlopens the object and keeps its module record for start-up. False, with the reason in
-// error, when it cannot be opened, has no record, or was built for another module API or build.
-bool loadModule(const std::string& path, std::string& error);
+// dlopens the first of the files that opens and keeps its module record for start-up. False,
+// with the reason in error, when none opens ("tried FILE (REASON), ..."), or the object has no
+// record or was built for another module API or build.
+bool loadModule(const std::vector<std::string>& files, std::string& error);
 
-// dlopens the object, checks its version record and asks its API check, and adds it to the
-// engine's list of engine extensions. False with the reason in error when it is refused.
-bool loadEngineExtension(const std::string& path, std::string& error);
+// dlopens the first of the files that opens, checks its version record and asks its API check,
+// and adds it to the engine's list of engine extensions. False with the reason in error when
+// none opens or it is refused.
+bool loadEngineExtension(const std::vector<std::string>& files, std::string& error);
 
 // The handles of the loaded objects, modules and engine extensions, each once, in load order.
 std::vector<void*> loadedObjects();

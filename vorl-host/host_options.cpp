@@ -1,6 +1,8 @@
 // Parsing vorl-host's command line with getopt_long; the messages are the host's own.
 #include "vorl-host/host_options.h"
 
+#include "vorl-host/host_module_files.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -25,12 +27,18 @@ const char HOST_HELP[] =
     "                           listening socket is put on standard input, as under FastCGI\n"
     "  --keep-stdin             with cgi-fcgi, leave standard input as it is: no listening\n"
     "                           socket is put there\n"
-    "  --extension PATH         load a module through its get_module record\n"
-    "  --engine-extension PATH  load an engine extension through vorl_extension_entry\n"
+    "  --extension PATH         load a module through its get_module record, after the\n"
+    "                           extension lines\n"
+    "  --engine-extension PATH  load an engine extension through vorl_extension_entry, after\n"
+    "                           the zend_extension lines\n"
     "  --workers N              fork N workers that serve one request a second (default 0:\n"
     "                           the master serves itself)\n"
     "  --run-for SECONDS        stop after that many seconds\n"
-    "  --info                   print the started modules' phpinfo rows, then shut down\n";
+    "  --info                   print the started modules' phpinfo rows, then shut down\n"
+    "As in PHP 8.2, every engine extension is loaded before every module, and a PATH without\n"
+    "a \"/\" (for an engine extension, one that is not absolute) is looked up in the directory\n"
+    "that the php.ini directive extension_dir names (" VORL_DEFAULT_EXTENSION_DIR " when none or\n"
+    "an empty one is set): as it is, then with \".so\" appended.\n";
 
 namespace
 {

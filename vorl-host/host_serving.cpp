@@ -4,6 +4,7 @@
 #include "vorl-host/host_serving.h"
 
 #include "engine/modules.h"
+#include "runner/ParentDeath.h"
 #include "vorl-host/host_modules.h"
 
 #include <cerrno>
@@ -55,12 +56,16 @@ int awaitSignal(const sigset_t& signals, double seconds)
     exit(0);
 }
 
+// A worker ends with the master, however the master ends, as the module's runner child does.
 pid_t startWorker()
 {
     fflush(nullptr);
+    const pid_t master = getpid();
     const pid_t worker = fork();
-    if (worker == 0)
+    if (worker == 0) {
+        endWithParent(master);
         workerMain();
+    }
     if (worker < 0)
         perror("vorl-host: cannot fork a worker");
     return worker;

@@ -1,7 +1,7 @@
 // The host's serving phase after module start-up: optional worker processes that inherit the
 // engine and end each request once a second, and the master that waits for a stop signal
 // (SIGTERM, SIGINT, SIGHUP or SIGQUIT) or the end of its run time, then stops and reaps its
-// workers.
+// workers. A worker ends with the master however the master ends (SIGKILL, a crash).
 #pragma once
 
 // Serves until a stop signal, or for runForSeconds when it is positive. With no workers the

@@ -270,7 +270,8 @@ std::string dumpAsStartedUp(const PhpStartup& startup)
         std::string failure;
         if (!startup.phpIni.empty())
             vorl_ini::loadPhpIni(startup.phpIni, loaded, failure, observer);
-        vorl_ini::loadDefinitions(startup.comparedDefinitions(), loaded, failure, observer);
+        vorl_ini::loadPhpIni(QUIET_STARTUP_INI, loaded, failure, observer);
+        vorl_ini::loadDefinitions(startup.definitions, loaded, failure, observer);
         std::string out;
         for (const std::string& name : loaded.engineExtensions)
             out += "zend_extension: " + canonicalText(name, false) + "\n";

@@ -27,24 +27,23 @@ std::string contentOf(int descriptor)
 }
 
 // The standard output of the program, and its standard error into errors when given; empty
-// when it did not end normally. Everything the child needs is prepared before the fork, so that
-// callers may run several at once from threads.
-std::string outputOf(const std::vector<std::string>& command, bool withoutScanDirectory,
-                     std::string* errors = nullptr)
+// when it did not end normally. PHP's scan directory is tests/engine/php_scan_dir (which "-n"
+// leaves unread). Everything the child needs is prepared before the fork, so that callers may
+// run several at once from threads.
+std::string outputOf(const std::vector<std::string>& command, std::string* errors = nullptr)
 {
     std::vector<char*> arguments;
     for (const std::string& argument : command)
         arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     std::vector<char*> environment;
-    char noScanDirectory[] = "PHP_INI_SCAN_DIR=";
+    const char scanDirectoryName[] = "PHP_INI_SCAN_DIR=";
     for (char** variable = environ; *variable; ++variable) {
-        if (!withoutScanDirectory ||
-            strncmp(*variable, noScanDirectory, strlen(noScanDirectory)) != 0)
+        if (strncmp(*variable, scanDirectoryName, strlen(scanDirectoryName)) != 0)
             environment.push_back(*variable);
     }
-    if (withoutScanDirectory)
-        environment.push_back(noScanDirectory);
+    char scanDirectory[] = "PHP_INI_SCAN_DIR=" VORL_PHP_SCAN_DIR;
+    environment.push_back(scanDirectory);
     environment.push_back(nullptr);
 
     int channel[2];
@@ -102,7 +101,7 @@ std::vector<std::string> phpParseIniFiles(const std::vector<std::string>& paths,
     command.push_back(VORL_INI_REFERENCE_SCRIPT);
     command.push_back("parse");
     command.insert(command.end(), paths.begin(), paths.end());
-    const std::string output = outputOf(command, false);
+    const std::string output = outputOf(command);
 
     // One block per file, each after its line "== PATH".
     std::vector<std::string> blocks;
@@ -122,19 +121,15 @@ std::vector<std::string> phpParseIniFiles(const std::vector<std::string>& paths,
 
 std::string phpStartedUp(const PhpStartup& startup)
 {
-    std::vector<std::string> command = {PHP_CLI};
-    if (startup.phpIni.empty()) {
-        command.push_back("-n");
-    } else {
-        command.push_back("-c");
-        command.push_back(startup.phpIni);
-    }
-    for (const std::string& definition : startup.comparedDefinitions()) {
+    // An empty php.ini where there is none: "-n" would leave the scan directory unread too.
+    std::vector<std::string> command = {PHP_CLI, "-c",
+                                        startup.phpIni.empty() ? "/dev/null" : startup.phpIni};
+    for (const std::string& definition : startup.definitions) {
         command.push_back("-d");
         command.push_back(definition);
     }
     command.insert(command.end(), {VORL_INI_REFERENCE_SCRIPT, "loaded", startup.keysFrom});
     std::string errors;
-    const std::string output = outputOf(command, true, &errors);
+    const std::string output = outputOf(command, &errors);
     return extensionsTriedIn(errors) + output;
 }

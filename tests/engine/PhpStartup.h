@@ -5,18 +5,14 @@
 #include <string>
 #include <vector>
 
+// Both sides read tests/engine/php_scan_dir/quiet_startup.ini after php.ini and before the
+// definitions, as PHP reads the files of its scan directory: nothing comes before the first
+// definition but what PHP's command line puts there itself.
 struct PhpStartup {
     std::string phpIni;                   // the php.ini file; none when empty
     std::vector<std::string> definitions; // -d definitions, read after php.ini
     std::string keysFrom; // the file whose keys are looked up afterwards (ini_reference.php)
-
-    // The definitions that both sides read: the reference run first keeps PHP's start-up errors
-    // off its standard output, since the extensions that it fails to load are read from its
-    // standard error.
-    std::vector<std::string> comparedDefinitions() const
-    {
-        std::vector<std::string> all = {"display_startup_errors=0"};
-        all.insert(all.end(), definitions.begin(), definitions.end());
-        return all;
-    }
 };
+
+// The file of the scan directory that both sides read.
+const char QUIET_STARTUP_INI[] = VORL_PHP_SCAN_DIR "/quiet_startup.ini";

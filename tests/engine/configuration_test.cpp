@@ -46,11 +46,12 @@ TEST(PhpIniTable, FilledFromAFileAndFromDefinitions)
         {"vorl.log_dir=/tmp/x=y", "switch", "empty=", "quoted=\"q\"", "vorl.flag_copy=${flag}"},
         loaded, failure));
     {
-        // As in PHP, a syntax error ends the definitions: the later ones are not read.
+        // As in PHP, a syntax error ends the definitions: the later ones are not read. PHP's
+        // command line has six lines of its own before them, so the second is on line 8.
         CapturedErrors errors;
         ASSERT_TRUE(vorl_ini::loadDefinitions({"before=1", "=value", "after=1"}, loaded, failure));
         EXPECT_EQ((std::vector<CapturedErrors::Report>{
-                      {E_WARNING, "syntax error, unexpected '=' in Unknown on line 2"}}),
+                      {E_WARNING, "syntax error, unexpected '=' in Unknown on line 8"}}),
                   errors.reports());
     }
 

@@ -156,6 +156,21 @@ TEST_F(HashTest, RemovedEntriesLeaveLookUpsAndWalks)
     EXPECT_EQ(order, destroyed) << "the walk's order, without the removed entries";
 }
 
+// Each removal relinks both neighbours: removing an entry right after its neighbour went must
+// not follow a link to the entry that is gone.
+TEST_F(HashTest, NeighboursRemovedOneAfterTheOther)
+{
+    for (int i = 0; i < 6; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        store(key.c_str(), static_cast<unsigned int>(key.size()), i);
+    }
+    for (const std::string key : {"k0", "k1", "k3", "k4"})
+        ASSERT_EQ(0, vorl_hash_del(&table, key.c_str(), static_cast<unsigned int>(key.size())));
+    destroyed.clear();
+    vorl_hash_destroy(&table);
+    EXPECT_EQ((std::vector<int>{2, 5}), destroyed);
+}
+
 // The keys of a php.ini that become arrays may leave the table of texts from the last to the
 // first; what stays keeps its order (how fast they leave, scripts/bench.sh measures).
 TEST_F(HashTest, RemovalsFromTheEndBackToTheStartKeepTheOrder)

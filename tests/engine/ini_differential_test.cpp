@@ -224,8 +224,10 @@ const IniFixture fixtures[] = {
     {"HostOrPathSectionWithoutAKeyKeepsTheArray",
      "; /p\n[PATH=/p]\na = 1\n[path]\nextension = vorl_none_a.so\n[x]\nb = 2\n"
      "extension = vorl_none_b.so\n"},
+    // Two backslashes before "]" in the file: one would escape it, and the syntax error would end
+    // the file before the six sections after it.
     {"SectionKeysTrimmedAsPhpTrimsThem",
-     "[HOST= =Www.Example.COM/]\na = 1\n[PATH=\t=/srv//\\]\nb = 2\n[path==/]\nc = 3\n"
+     "[HOST= =Www.Example.COM/]\na = 1\n[PATH=\t=/srv//\\\\]\nb = 2\n[path==/]\nc = 3\n"
      "[PATH=a b/ ]\nd = 4\n[pathx]\ne = 5\n[HOST===]\nf = 6\n[HOSTNAME]\ng = 7\n"},
     {"HostSectionOfAnArrayKey", "k[] = 1\n[HOST=k]\nx = 2\nk[] = 3\n"},
     {"IndexedEntriesInAPathSection",
@@ -312,6 +314,8 @@ void PrintTo(const DefinitionsCase& definitions, std::ostream* out)
     *out << definitions.name;
 }
 
+const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
 const DefinitionsCase definitionsCases[] = {
     {"QuotedValue", {"vorl.log_dir=\"logs\"", "vorl.x='raw'", "vorl.y=\"a\"b"}},
     {"Expression", {"x=E_ALL & ~E_NOTICE", "y=1|2", "z=~1"}},
@@ -333,6 +337,12 @@ const DefinitionsCase definitionsCases[] = {
     {"UnterminatedQuoteSpansTheNextDefinitions", {"a=\"x", "b=2", "c=\"", "d=4"}},
     {"SyntaxErrorEndsTheDefinitions", {"a=1", "b=x)", "c=3"}},
     {"IndexedDefinitions", {"l[]=1", "l[x]=2", "m=t", "m[]=1"}},
+    // The mark that a file may begin with is a key's bytes at the start of the definitions.
+    {"ByteOrderMarkBeforeTheFirstDefinition",
+     {BYTE_ORDER_MARK + "extension=/nonexistent/vorl_none_a.so", BYTE_ORDER_MARK + "x=1"}},
+    {"ByteOrderMarkBeforeTheFirstDefinitionAfterAPhpIni",
+     {BYTE_ORDER_MARK + "zend_extension=/nonexistent/vorl_none_b.so"},
+     "a = 1\n"},
 };
 
 class DefinitionsDifferential : public ::testing::TestWithParam<DefinitionsCase>
@@ -346,7 +356,8 @@ TEST_P(DefinitionsDifferential, ReadAsPhpsCommandLineReadsThem)
     const DefinitionsCase& definitions = GetParam();
     TempDir dir;
     PhpStartup startup{"", definitions.definitions, dir.file("keys")};
-    std::string keys = definitions.phpIni;
+    // A line end before the definitions' keys keeps a byte-order mark of the first among them.
+    std::string keys = definitions.phpIni + "\n";
     for (const std::string& definition : definitions.definitions)
         keys += definition + "\n";
     writeFile(startup.keysFrom, keys);
@@ -361,13 +372,12 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, DefinitionsDifferential,
                          ::testing::ValuesIn(definitionsCases),
                          [](const auto& info) { return info.param.name; });
 
-// The dump without the directives that PHP's command line sets itself after loading php.ini (and
-// display_startup_errors, which the reference run sets with -d).
+// The dump without the directives that PHP's command line sets itself after loading php.ini.
 std::string withoutCommandLineSettings(const std::string& dump)
 {
     static const std::vector<std::string> settings = {
-        "display_startup_errors", "html_errors",      "implicit_flush",     "max_execution_time",
-        "max_input_time",         "output_buffering", "register_argc_argv",
+        "html_errors",    "implicit_flush",   "max_execution_time",
+        "max_input_time", "output_buffering", "register_argc_argv",
     };
     std::string kept;
     for (const std::string& line : splitLines(dump)) {

@@ -1,5 +1,6 @@
-// A module start-up whose fork fails (a preloaded fork that fails with EAGAIN): the failure is
-// logged, the module still reports itself running, and its shutdown knows it has no child.
+// A module start-up whose fork fails (a preloaded library has the kernel refuse every fork with
+// EAGAIN): the failure is logged, the module still reports itself running, and its shutdown
+// knows it has no child.
 #include "tests/common/ChildProcess.h"
 #include "tests/module/HostProcess.h"
 #include "tests/module/Installation.h"

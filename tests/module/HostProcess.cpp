@@ -14,6 +14,8 @@
 
 extern char** environ;
 
+const char PHP_CLI[] = "/usr/bin/php8.2";
+
 namespace
 {
 
@@ -26,10 +28,11 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
     return pointers;
 }
 
-[[noreturn]] void execHost(const std::string& directory, std::vector<std::string> arguments,
-                           std::vector<std::string> environment,
-                           const std::vector<int>& ignoredSignals,
-                           const std::vector<int>& blockedSignals)
+[[noreturn]] void execProgram(const char* program, const std::string& directory,
+                              std::vector<std::string> arguments,
+                              std::vector<std::string> environment,
+                              const std::vector<int>& ignoredSignals,
+                              const std::vector<int>& blockedSignals)
 {
     if (chdir(directory.c_str()) != 0)
         _exit(126);
@@ -49,13 +52,28 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
     for (int signal_number : ignoredSignals)
         ::signal(signal_number, SIG_IGN);
 
-    arguments.insert(arguments.begin(), VORL_HOST_PATH);
+    arguments.insert(arguments.begin(), program);
     for (char** variable = environ; *variable; ++variable)
         environment.emplace_back(*variable);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
-    execve(VORL_HOST_PATH, argv.data(), envp.data());
+    execve(program, argv.data(), envp.data());
     _exit(127);
+}
+
+pid_t startProgram(const char* program, const std::string& directory,
+                   const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment,
+                   const std::vector<int>& ignoredSignals = {},
+                   const std::vector<int>& blockedSignals = {})
+{
+    adoptOrphans();
+    const pid_t process = fork();
+    if (process < 0)
+        throw std::runtime_error("fork failed");
+    if (process == 0)
+        execProgram(program, directory, arguments, environment, ignoredSignals, blockedSignals);
+    return process;
 }
 
 } // namespace
@@ -64,14 +82,9 @@ HostProcess::HostProcess(const std::string& directory, const std::vector<std::st
                          const std::vector<std::string>& environment,
                          const std::vector<int>& ignoredSignals,
                          const std::vector<int>& blockedSignals)
-    : directory(directory)
+    : directory(directory), process(startProgram(VORL_HOST_PATH, directory, arguments, environment,
+                                                 ignoredSignals, blockedSignals))
 {
-    adoptOrphans();
-    process = fork();
-    if (process < 0)
-        throw std::runtime_error("fork failed");
-    if (process == 0)
-        execHost(directory, arguments, environment, ignoredSignals, blockedSignals);
 }
 
 HostProcess::~HostProcess()
@@ -119,4 +132,16 @@ std::string runHost(const std::string& directory, const std::vector<std::string>
 {
     HostProcess host(directory, arguments, environment);
     return host.waitForExit();
+}
+
+std::string runPhpCli(const std::string& directory, const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& environment)
+{
+    const pid_t php = startProgram(PHP_CLI, directory, arguments, environment);
+    std::string end;
+    if (!reapWithin(php, 30, end)) {
+        killAndReapDescendants();
+        return "still running";
+    }
+    return end;
 }

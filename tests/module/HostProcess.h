@@ -1,6 +1,7 @@
 // vorl-host started by a test in a directory of its own, with its standard output and error in
 // files there. Whatever the test leaves running of its process tree is killed and reaped when
-// the object goes, the test's failure paths included.
+// the object goes, the test's failure paths included. The PHP CLI, to compare with, runs the
+// same way.
 #pragma once
 
 #include "tests/common/Polling.h" // the tests wait for what a host does with waitUntil
@@ -47,3 +48,11 @@ std::vector<std::string> preloading(const std::string& library);
 // Runs vorl-host to its end; its status as waitForExit gives it.
 std::string runHost(const std::string& directory, const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment = {});
+
+// The system's PHP CLI, the reference for what vorl-host does.
+extern const char PHP_CLI[];
+
+// Runs the PHP CLI as vorl-host is run, in the directory with its standard output and
+// error in the files there, to its end; its status as waitForExit gives it.
+std::string runPhpCli(const std::string& directory, const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& environment = {});

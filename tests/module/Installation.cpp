@@ -2,17 +2,11 @@
 #include "tests/module/Installation.h"
 
 #include "tests/common/LogText.h"
+#include "tests/module/HostProcess.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <regex>
-
-namespace
-{
-
-const char PHP_CLI[] = "/usr/bin/php8.2";
-
-} // namespace
 
 std::vector<ScriptEntry> standardScripts()
 {

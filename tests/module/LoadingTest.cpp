@@ -193,11 +193,24 @@ const std::string NO_MODULE = FORK_FAILS_PATH;
 INSTANTIATE_TEST_SUITE_P(
     Host, Refusals,
     testing::Values(
+        // A name without a path is looked up in the built-in extension directory, where neither
+        // php.ini nor -d sets one, or where they set an empty one.
         RefusalCase{"MissingObject",
                     {"--extension", "missing.so"},
                     "exit 1",
-                    "vorl-host: cannot load module missing.so: missing.so: cannot open shared "
-                    "object file: No such file or directory\n"},
+                    "vorl-host: cannot load module missing.so: tried "
+                    "/usr/lib/php/20090626/missing.so (/usr/lib/php/20090626/missing.so: cannot "
+                    "open shared object file: No such file or directory), "
+                    "/usr/lib/php/20090626/missing.so.so (/usr/lib/php/20090626/missing.so.so: "
+                    "cannot open shared object file: No such file or directory)\n"},
+        RefusalCase{"MissingEngineExtension",
+                    {"-d", "extension_dir=", "--engine-extension", "missing"},
+                    "exit 1",
+                    "vorl-host: cannot load engine extension missing: tried "
+                    "/usr/lib/php/20090626/missing (/usr/lib/php/20090626/missing: cannot open "
+                    "shared object file: No such file or directory), "
+                    "/usr/lib/php/20090626/missing.so (/usr/lib/php/20090626/missing.so: cannot "
+                    "open shared object file: No such file or directory)\n"},
         RefusalCase{"NoModuleRecord",
                     {"--extension", NO_MODULE},
                     "exit 1",

@@ -106,7 +106,7 @@ std::string idleNotice(const std::string& reason)
 
 struct IdleCase {
     const char* name;
-    std::vector<std::string> arguments;
+    std::vector<std::string> arguments; // the whole command line but --run-for
     std::string notice;
 };
 
@@ -124,7 +124,7 @@ TEST_P(UnsupportedServerApi, LeavesTheModuleIdle)
     Installation installation;
     std::vector<std::string> arguments = GetParam().arguments;
     arguments.insert(arguments.end(), {"--run-for", "3"});
-    HostProcess host(installation.path(), Installation::hostArguments(arguments));
+    HostProcess host(installation.path(), arguments);
     // The notice comes right before module start-up; a runner child would appear at once after
     // it. The window ends well before the host's exit, where a sanitizer build may briefly have
     // a helper process of its own.
@@ -139,19 +139,21 @@ TEST_P(UnsupportedServerApi, LeavesTheModuleIdle)
 }
 
 // The host's standard input is /dev/null: under cgi-fcgi the module needs a listening socket
-// there, which --keep-stdin keeps the host from putting in its place.
-INSTANTIATE_TEST_SUITE_P(ModuleIdle, UnsupportedServerApi,
-                         testing::Values(IdleCase{"CommandLine",
-                                                  {"--sapi", "cli"},
-                                                  idleNotice("the server API \"cli\"")},
-                                         IdleCase{"FastCgiWithoutListeningSocket",
-                                                  {"--sapi", "cgi-fcgi", "--keep-stdin"},
-                                                  idleNotice("the server API \"cgi-fcgi\" without "
-                                                             "a listening socket on standard "
-                                                             "input")}),
-                         [](const testing::TestParamInfo<IdleCase>& info) {
-                             return info.param.name;
-                         });
+// there, which --keep-stdin keeps the host from putting in its place. Loaded as an engine extension
+// only, the module is asked all the same.
+INSTANTIATE_TEST_SUITE_P(
+    ModuleIdle, UnsupportedServerApi,
+    testing::Values(IdleCase{"CommandLine", Installation::hostArguments({"--sapi", "cli"}),
+                             idleNotice("the server API \"cli\"")},
+                    IdleCase{"FastCgiWithoutListeningSocket",
+                             Installation::hostArguments({"--sapi", "cgi-fcgi", "--keep-stdin"}),
+                             idleNotice("the server API \"cgi-fcgi\" without a listening socket "
+                                        "on standard input")},
+                    IdleCase{
+                        "CommandLineWithAnEngineExtensionOnly",
+                        {"-c", "php.ini", "--engine-extension", VORL_MODULE_PATH, "--sapi", "cli"},
+                        idleNotice("the server API \"cli\"")}),
+    [](const testing::TestParamInfo<IdleCase>& info) { return info.param.name; });
 
 // Each module's own check answers for it, and the notice comes when one refuses: another module,
 // loaded after this one, whose check refuses every server API is asked too.

@@ -1,6 +1,6 @@
 // Workers that vorl-host forks after module start-up inherit the module: their shutdown only
 // says that they are not the creator, and the runner child lives on until the master's
-// shutdown kills it.
+// shutdown kills it. Nothing outlives a master that is killed outright.
 #include "tests/common/ChildProcess.h"
 #include "tests/module/HostProcess.h"
 #include "tests/module/Installation.h"
@@ -22,19 +22,28 @@ size_t occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-TEST(Workers, ShutDownWithoutTouchingTheRunnerChild)
+// A host with two workers, its runner child and both workers started.
+class Workers : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            runner = runnerPid(installation.log());
+            workers = childrenOf(host.pid());
+            workers.erase(std::remove(workers.begin(), workers.end(), runner), workers.end());
+            return runner > 0 && workers.size() == 2;
+        })) << installation.log();
+    }
+
     Installation installation;
-    HostProcess host(installation.path(), Installation::hostArguments({"--workers", "2"}));
+    HostProcess host{installation.path(), Installation::hostArguments({"--workers", "2"})};
     pid_t runner = 0;
     std::vector<pid_t> workers;
-    ASSERT_TRUE(waitUntil([&] {
-        runner = runnerPid(installation.log());
-        workers = childrenOf(host.pid());
-        workers.erase(std::remove(workers.begin(), workers.end(), runner), workers.end());
-        return runner > 0 && workers.size() == 2;
-    })) << installation.log();
+};
 
+TEST_F(Workers, ShutDownWithoutTouchingTheRunnerChild)
+{
     const std::string notCreator =
         "[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. This process is not the creator of the "
         "VorlTarvish " +
@@ -60,6 +69,14 @@ TEST(Workers, ShutDownWithoutTouchingTheRunnerChild)
     // The master's shutdown comes last, after both workers have ended.
     EXPECT_EQ(log.size() - killed.size(), log.rfind(killed));
     EXPECT_EQ("", host.errors());
+}
+
+TEST_F(Workers, EndWithAMasterKilledOutright)
+{
+    host.signal(SIGKILL);
+    EXPECT_EQ(killedBy(SIGKILL), host.waitForExit());
+    EXPECT_TRUE(nothingLeftWithin())
+        << "workers " << workers[0] << " and " << workers[1] << ", runner child " << runner;
 }
 
 } // namespace
