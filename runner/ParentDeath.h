@@ -1,5 +1,6 @@
 // Tying a freshly forked process to the life of its parent, so that nothing the module starts
-// outlives the process that started it, however that process ends.
+// (its runner child, each script's process) outlives the process that started it, however that
+// process ends. vorl-host ties its workers to their master with it as well.
 #pragma once
 
 #include <sys/types.h>
