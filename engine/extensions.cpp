@@ -1,6 +1,7 @@
 // The list of loaded engine extensions; records are copied into it and numbered in load order.
 #include "engine/extensions.h"
 
+#include <cstring>
 #include <new>
 
 extern "C" {
@@ -20,6 +21,14 @@ vorl_extension* vorl_register_extension(const vorl_extension* extension, void* h
         vorl_extensions.head = node;
     vorl_extensions.tail = node;
     return &node->extension;
+}
+
+vorl_extension* vorl_get_extension(const char* name)
+{
+    for (vorl_extension_node* node = vorl_extensions.head; node; node = node->next)
+        if (name && node->extension.name && strcmp(node->extension.name, name) == 0)
+            return &node->extension;
+    return nullptr;
 }
 
 void vorl_startup_extensions(void)

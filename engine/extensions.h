@@ -61,6 +61,10 @@ extern vorl_extension_list vorl_extensions;
 // library handle; returns the copy held in the list, or NULL when memory runs out.
 vorl_extension* vorl_register_extension(const vorl_extension* extension, void* handle);
 
+// Host side: the loaded engine extension of that name, or NULL when there is none (a record
+// without a name matches none).
+vorl_extension* vorl_get_extension(const char* name);
+
 // Host side: runs the start-up hook of every loaded engine extension, in load order.
 void vorl_startup_extensions(void);
 

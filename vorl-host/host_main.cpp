@@ -67,12 +67,16 @@ int main(int argc, char** argv)
 
     // As in PHP: every engine extension before every module, wherever their lines are.
     const std::string directory = extensionDirectory();
-    for (const std::string& name : engineExtensions)
+    for (const std::string& written : engineExtensions) {
+        const std::string name = extensionName(written);
         if (!loadEngineExtension(engineExtensionFiles(name, directory), error))
             return fail("cannot load engine extension " + name + ": " + error);
-    for (const std::string& name : modules)
+    }
+    for (const std::string& written : modules) {
+        const std::string name = extensionName(written);
         if (!loadModule(moduleFiles(name, directory), error))
             return fail("cannot load module " + name + ": " + error);
+    }
 
     noticeIdleRun(modules.size() + engineExtensions.size(), options.sapiName);
     startModules();

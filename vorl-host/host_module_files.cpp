@@ -29,6 +29,11 @@ std::string extensionDirectory()
     return directory;
 }
 
+std::string extensionName(const std::string& written)
+{
+    return written.substr(0, written.find('\0'));
+}
+
 std::vector<std::string> moduleFiles(const std::string& name, const std::string& directory)
 {
     if (name.find('/') == std::string::npos)

@@ -20,6 +20,11 @@
 // php.ini's extension_dir, or VORL_DEFAULT_EXTENSION_DIR when it is unset or empty.
 std::string extensionDirectory();
 
+// The name that an extension or zend_extension line (or --extension, --engine-extension) gives,
+// as PHP reads it: the bytes before the first NUL, which a quoted php.ini value may hold. Every
+// look-up and report takes this name, so that no byte after a NUL decides which file is tried.
+std::string extensionName(const std::string& written);
+
 // The files to try, in order, for the name on an extension line: a name without a "/" under the
 // directory, as it is and then with ".so" appended; a name with one as it is (relative to the
 // working directory), and then, as PHP does, directory + "/" + name + ".so".

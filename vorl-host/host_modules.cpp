@@ -7,6 +7,7 @@
 #include "vorl-host/host_open_flags.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 
@@ -65,7 +66,9 @@ bool loadModule(const std::vector<std::string>& files, std::string& error)
         return false;
     }
     if (isLoaded(module->name)) {
+        // As PHP does: the first module of the name stays, the object of this one is closed.
         vorl_error(E_CORE_WARNING, "Module '%s' already loaded", module->name);
+        dlclose(handle);
         return true;
     }
     module->handle = handle;
@@ -101,6 +104,12 @@ bool loadEngineExtension(const std::vector<std::string>& files, std::string& err
         error = std::string("build id ") + (version->build_id ? version->build_id : "(none)") +
                 ", the engine's is " + VORL_EXTENSION_BUILD_ID;
         return false;
+    }
+    if (vorl_get_extension(extension->name)) {
+        // PHP's words and its way: the first engine extension of the name stays, alone started.
+        fprintf(stderr, "Cannot load %s - it was already loaded\n", extension->name);
+        dlclose(handle);
+        return true;
     }
     vorl_register_extension(extension, handle);
     return true;

@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-// dlopens the first of the files that opens and keeps its module record for start-up. False,
-// with the reason in error, when none opens ("tried FILE (REASON), ..."), or the object has no
-// record or was built for another module API or build.
+// dlopens the first of the files that opens and keeps its module record for start-up. A module
+// whose name is loaded already gets a core warning and its object is closed again. False, with
+// the reason in error, when none opens ("tried FILE (REASON), ..."), or the object has no record
+// or was built for another module API or build.
 bool loadModule(const std::vector<std::string>& files, std::string& error);
 
 // dlopens the first of the files that opens, checks its version record and asks its API check,
-// and adds it to the engine's list of engine extensions. False with the reason in error when
-// none opens or it is refused.
+// and adds it to the engine's list of engine extensions; one whose name is there already is
+// reported on standard error ("Cannot load NAME - it was already loaded") and its object closed
+// again, as PHP does. False with the reason in error when none opens or it is refused.
 bool loadEngineExtension(const std::vector<std::string>& files, std::string& error);
 
 // The handles of the loaded objects, modules and engine extensions, each once, in load order.

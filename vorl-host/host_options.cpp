@@ -2,6 +2,7 @@
 #include "vorl-host/host_options.h"
 
 #include "vorl-host/host_module_files.h"
+#include "vorl-host/host_serving.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,6 +13,8 @@ const char HOST_USAGE[] =
     "usage: vorl-host [-c FILE] [-d NAME=VALUE]... [--sapi NAME] [--keep-stdin]\n"
     "                 [--extension PATH]... [--engine-extension PATH]... [--workers N]\n"
     "                 [--run-for SECONDS] [--info]\n";
+
+#define WORKERS_GRACE_TEXT VORL_TEXT_OF(WORKERS_GRACE_SECONDS)
 
 const char HOST_HELP[] =
     "Loads engine modules the way the PHP engine does, starts them, serves until SIGTERM,\n"
@@ -32,7 +35,9 @@ const char HOST_HELP[] =
     "  --engine-extension PATH  load an engine extension through vorl_extension_entry, after\n"
     "                           the zend_extension lines\n"
     "  --workers N              fork N workers that serve one request a second (default 0:\n"
-    "                           the master serves itself)\n"
+    "                           the master serves itself); on a stop signal the master asks\n"
+    "                           them to end (SIGTERM) and kills those still there after\n"
+    "                           " WORKERS_GRACE_TEXT " seconds (SIGKILL), before its own shutdown\n"
     "  --run-for SECONDS        stop after that many seconds\n"
     "  --info                   print the started modules' phpinfo rows, then shut down\n"
     "As in PHP 8.2, every engine extension is loaded before every module, and a PATH without\n"

@@ -7,6 +7,7 @@
 #include "runner/ParentDeath.h"
 #include "vorl-host/host_modules.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -71,10 +72,31 @@ pid_t startWorker()
     return worker;
 }
 
-void stopWorkers(const std::vector<pid_t>& workers)
+// Whether the worker has ended and been reaped (or was reaped already, as under an ignored
+// SIGCHLD); never waits.
+bool reaped(pid_t worker)
+{
+    const pid_t ended = waitpid(worker, nullptr, WNOHANG);
+    return ended == worker || (ended < 0 && errno == ECHILD);
+}
+
+// As a process manager's master stops its workers: asks each to end, gives them the grace time
+// to run their modules' shutdown, then kills and reaps those still there, so that a stopped or
+// hung worker never holds the master's own shutdown. Polled, since SIGCHLD may be ignored.
+void stopWorkers(std::vector<pid_t> workers)
 {
     for (pid_t worker : workers)
         kill(worker, SIGTERM);
+    const timespec poll{0, 10 * 1000 * 1000};
+    const double deadline = now() + WORKERS_GRACE_SECONDS;
+    for (;;) {
+        workers.erase(std::remove_if(workers.begin(), workers.end(), reaped), workers.end());
+        if (workers.empty() || now() >= deadline)
+            break;
+        nanosleep(&poll, nullptr);
+    }
+    for (pid_t worker : workers)
+        kill(worker, SIGKILL);
     for (pid_t worker : workers)
         while (waitpid(worker, nullptr, 0) < 0 && errno == EINTR) {
         }

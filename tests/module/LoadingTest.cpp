@@ -59,6 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"PhpIniZendExtensionLine", {}, "zend_extension = " VORL_MODULE_PATH "\n", ""},
         LoadCase{"PhpIniInADirectory", {"-c", "."}, "extension = " VORL_MODULE_PATH "\n", ""},
         LoadCase{"EngineExtension", {"--engine-extension", MODULE}, "", ""},
+        // PHP's refusal of an engine extension whose name is loaded already: it starts once.
+        LoadCase{"PhpIniZendExtensionLineRepeated",
+                 {},
+                 "zend_extension = " VORL_MODULE_PATH "\nzend_extension = " VORL_MODULE_PATH
+                 "\nzend_extension = " VORL_MODULE_PATH "\n",
+                 "Cannot load Vorl Tarvish - it was already loaded\n"
+                 "Cannot load Vorl Tarvish - it was already loaded\n"},
         LoadCase{"BothWays",
                  {"--extension", MODULE, "--engine-extension", MODULE},
                  "",

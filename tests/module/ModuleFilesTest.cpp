@@ -18,6 +18,8 @@
 namespace
 {
 
+using namespace std::string_literals;
+
 struct LookupCase {
     const char* name;
     std::vector<std::string> definitions; // "%D" stands for the test's directory
@@ -186,6 +188,24 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"EmptyExtensionNameInPhpIni",
                                {},
                                "extension_dir = mods\nextension = a.so\nextension =\n",
+                               {"mods/a.so"}},
+                    // A quoted php.ini value may hold a NUL: the name ends there, and what
+                    // follows, a "/" included, changes nothing, neither where the name is
+                    // looked for nor what a failure reports.
+                    LookupCase{"NulEndsAName",
+                               {},
+                               "extension_dir = mods\nextension = \"alpha\0/x\"\n"s,
+                               {"mods/alpha.so", "libs/alpha"},
+                               {},
+                               {"LD_LIBRARY_PATH=%D/libs"}},
+                    LookupCase{"NulFirstLeavesAnEmptyName",
+                               {},
+                               "extension_dir = mods\nextension = \"\0/x\"\n"s,
+                               {"mods/.so"}},
+                    LookupCase{"NulFirstInAZendExtensionNameThatFails",
+                               {},
+                               "extension_dir = mods\nzend_extension = a.so\n"
+                               "zend_extension = \"\0/x\"\n"s,
                                {"mods/a.so"}},
                     LookupCase{"ByteOrderMarkBeforeTheFirstDefinition",
                                {std::string("\xEF\xBB\xBF") + "extension=a.so", "extension=b.so"},

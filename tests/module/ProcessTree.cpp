@@ -1,5 +1,6 @@
-// Reading the process tree from /proc/PID/stat: "pid (comm) state ppid ...", and the ignored
-// and blocked signals and the peak resident set from /proc/PID/status.
+// Reading the process tree from /proc/PID/stat: "pid (comm) state ppid ...", the ignored
+// and blocked signals and the peak resident set from /proc/PID/status, and the mapped files from
+// /proc/PID/maps.
 #include "tests/module/ProcessTree.h"
 
 #include "tests/common/Polling.h"
@@ -94,6 +95,12 @@ bool isAlive(pid_t pid)
     return readStatus(pid, status) && status.state != 'Z' && status.state != 'X';
 }
 
+bool isStopped(pid_t pid)
+{
+    ProcessStatus status;
+    return readStatus(pid, status) && status.state == 'T';
+}
+
 bool isGone(pid_t pid)
 {
     return kill(pid, 0) != 0 && errno == ESRCH;
@@ -107,6 +114,17 @@ bool ignoresSignal(pid_t pid, int signal_number)
 bool blocksSignal(pid_t pid, int signal_number)
 {
     return holdsSignal(statusField(pid, "SigBlk:"), signal_number);
+}
+
+bool mapsFile(pid_t pid, const std::string& path)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    const std::string ending = " " + path;
+    for (std::string line; std::getline(maps, line);)
+        if (line.size() >= ending.size() &&
+            line.compare(line.size() - ending.size(), ending.size(), ending) == 0)
+            return true;
+    return false;
 }
 
 long peakResidentKiB(pid_t pid)

@@ -1,7 +1,9 @@
-// Processes as /proc shows them: children, descendants, whether a process still runs, which
-// signals it ignores or blocks and how much memory it held at most.
+// Processes as /proc shows them: children, descendants, whether a process still runs or is
+// stopped, which signals it ignores or blocks, which files it has mapped and how much memory it
+// held at most.
 #pragma once
 
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -11,6 +13,9 @@ std::vector<pid_t> childrenOf(pid_t pid);
 // Running or sleeping: it exists and is no zombie.
 bool isAlive(pid_t pid);
 
+// Stopped by a signal (SIGSTOP and the like).
+bool isStopped(pid_t pid);
+
 // No process of that id exists, not even a zombie.
 bool isGone(pid_t pid);
 
@@ -18,6 +23,9 @@ bool isGone(pid_t pid);
 bool ignoresSignal(pid_t pid, int signal_number);
 // The process blocks the signal (its SigBlk mask holds it).
 bool blocksSignal(pid_t pid, int signal_number);
+
+// The process has the file at that absolute path mapped.
+bool mapsFile(pid_t pid, const std::string& path);
 
 // The process's peak resident set size (VmHWM) in KiB; -1 when it cannot be read.
 long peakResidentKiB(pid_t pid);

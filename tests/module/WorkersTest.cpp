@@ -1,10 +1,12 @@
 // Workers that vorl-host forks after module start-up inherit the module: their shutdown only
 // says that they are not the creator, and the runner child lives on until the master's
-// shutdown kills it. Nothing outlives a master that is killed outright.
+// shutdown kills it. A worker that does not end when asked does not hold the master's shutdown
+// for good. Nothing outlives a master that is killed outright.
 #include "tests/common/ChildProcess.h"
 #include "tests/module/HostProcess.h"
 #include "tests/module/Installation.h"
 #include "tests/module/ProcessTree.h"
+#include "vorl-host/host_serving.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,24 @@ TEST_F(Workers, ShutDownWithoutTouchingTheRunnerChild)
     // The master's shutdown comes last, after both workers have ended.
     EXPECT_EQ(log.size() - killed.size(), log.rfind(killed));
     EXPECT_EQ("", host.errors());
+}
+
+// A worker that does not end when asked (stopped here) holds the master's shutdown for the grace
+// time only: then it is killed, and the master shuts its modules down as ever.
+TEST_F(Workers, AStoppedWorkerHoldsTheMastersShutdownForTheGraceTimeOnly)
+{
+    kill(workers[0], SIGSTOP);
+    ASSERT_TRUE(waitUntil([&] { return isStopped(workers[0]); }));
+    host.signal(SIGTERM);
+    EXPECT_EQ(exitedWith(0), host.waitForExit(WORKERS_GRACE_SECONDS + 15));
+    EXPECT_TRUE(nothingLeftWithin())
+        << "workers " << workers[0] << " and " << workers[1] << ", runner child " << runner;
+    const std::string log = installation.log();
+    EXPECT_EQ(1u, occurrences(log, "This process is not the creator")) << log;
+    EXPECT_EQ(1u, occurrences(log, "MSHUTDOWN called. Signaling VorlTarvish child process to "
+                                   "terminate [PID: " +
+                                       std::to_string(runner) + " ] \n"))
+        << log;
 }
 
 TEST_F(Workers, EndWithAMasterKilledOutright)

@@ -3,8 +3,8 @@
 // which it was opened and HELPER that of the object whose recordingModuleHelper its own call
 // reached. Copies of it under several names show which files a host (or PHP) opens, in which
 // order, and, since every copy exports the helper under the same name, whether each copy's calls
-// reach its own definitions. It carries an ordinary module record named after its file and the
-// records of an engine extension, so that vorl-host takes it either way.
+// reach its own definitions. It carries an ordinary module record and the records of an engine
+// extension, both named after its file, so that vorl-host takes it either way.
 #include "engine/extensions.h"
 #include "engine/modules.h"
 
@@ -38,6 +38,10 @@ __attribute__((noinline)) const char* recordingModuleHelper(void)
 
 } // extern "C"
 
+// The engine-extension record under a name of this object's own, which its start-up fills in
+// whatever the binding: a reference to the exported name could reach another copy's record.
+static vorl_extension ownExtensionRecord asm("recording_own_extension_record"){};
+
 namespace
 {
 
@@ -65,6 +69,7 @@ __attribute__((constructor)) void recordOpening()
     moduleRecord.vorl_api = VORL_MODULE_API_NO;
     moduleRecord.name = fileName ? fileName + 1 : opened;
     moduleRecord.build_id = VORL_MODULE_BUILD_ID;
+    ownExtensionRecord.name = moduleRecord.name;
     if (const char* log = getenv("VORL_OPENED_LOG"))
         append(log, std::string(opened) + " reaches " + recordingModuleHelper() + "\n");
 }
@@ -80,6 +85,6 @@ vorl_module_entry* get_module(void)
 
 vorl_extension_version_info extension_version_info = {VORL_EXTENSION_API_NO,
                                                       VORL_EXTENSION_BUILD_ID};
-vorl_extension vorl_extension_entry{};
+extern vorl_extension vorl_extension_entry __attribute__((alias("recording_own_extension_record")));
 
 } // extern "C"

@@ -112,13 +112,13 @@ enum class CloseRange {
 };
 
 // Where the test puts copies of its descriptors: 3, the first to be marked (taken already in a
-// test process that ctest starts, free in one started alone), and HIGHEST, the highest that a
-// limit of 4096 allows. A case's limit of 16384 leaves the descriptor table ending far below the
-// limit, as it does in most processes; a limit lowered to 1024 once the descriptors are open
-// leaves the table reaching past it.
+// test process that ctest starts, free in one started alone), MIDDLE, and a case's highest: most
+// take the highest that a limit of 4096 allows. A case's limit of 16384 with that highest leaves
+// the descriptor table ending far below the limit, as it does in most processes; a limit lowered
+// to 1024 once the descriptors are open leaves the table reaching past it, up to a table of 4096
+// entries or, with a copy at the top of a limit of 16384, of 16384.
 const int FIRST = 3;
 const int MIDDLE = 2048;
-const int HIGHEST = 4095;
 
 struct MarkingCase {
     const char* name;
@@ -126,6 +126,7 @@ struct MarkingCase {
     bool withoutProc;
     rlim_t limit;     // while the descriptors are opened
     rlim_t loweredTo; // afterwards, when not 0
+    int highest = 4095;
 };
 
 void PrintTo(const MarkingCase& c, std::ostream* out)
@@ -138,6 +139,8 @@ const MarkingCase markingCases[] = {
     {"FallbackWhereCloseRangeLacksTheFlag", CloseRange::Refused, false, 4096, 0},
     {"FallbackBelowAFarHigherLimit", CloseRange::Refused, false, 16384, 0},
     {"FallbackAboveALimitLoweredSince", CloseRange::Refused, false, 4096, 1024},
+    {"FallbackAboveALimitLoweredSinceInALargerTable", CloseRange::Refused, false, 16384, 1024,
+     16383},
     {"OneByOneWithoutProc", CloseRange::Bypassed, true, 4096, 0},
 };
 
@@ -179,8 +182,8 @@ protected:
 
 // Descriptors open without the mark: both ends of a pipe, a regular file, a directory opened with
 // O_PATH (for its place in the file system only, which poll and select do not look at), and
-// copies of the two at FIRST, MIDDLE and HIGHEST. Afterwards these are still open and carry the
-// mark, and 0 to 2 do not.
+// copies of the two at FIRST, MIDDLE and the case's highest. Afterwards these are still open and
+// carry the mark, and 0 to 2 do not.
 TEST_P(MarkDescriptors, EveryDescriptorAboveTheStandardOnesAndNoneBelow)
 {
     const MarkingCase marking = GetParam();
@@ -203,7 +206,7 @@ TEST_P(MarkDescriptors, EveryDescriptorAboveTheStandardOnesAndNoneBelow)
         if (first < 0 || pipe(channel) != 0 || place < 0)
             _exit(NOT_OPENED);
         const int middle = dup2(place, MIDDLE);
-        const int highest = dup2(file, HIGHEST);
+        const int highest = dup2(file, marking.highest);
         if (middle < 0 || highest < 0)
             _exit(NOT_OPENED);
         limit.rlim_cur = marking.loweredTo;

@@ -58,6 +58,12 @@ std::vector<ExecuteCase> executeCases()
          EXECUTING + logLine("ERROR", "$P  exited with status 2 ") +
              logLine("ERROR", "Above cmd returned the following output: ab ") +
              logLine("ERROR", "Output truncated: 1 bytes not logged ")},
+        // Everything from the first NUL on is counted, further NULs and what follows them too.
+        {"FailureOutputWithTwoNuls", "twonuls.php", "<?php echo \"ab\\0cd\\0ef\"; exit(2);",
+         VDebug::DBG3, false,
+         EXECUTING + logLine("ERROR", "$P  exited with status 2 ") +
+             logLine("ERROR", "Above cmd returned the following output: ab ") +
+             logLine("ERROR", "Output truncated: 6 bytes not logged ")},
         // Nothing of the output shows, but that there was some.
         {"FailureOutputStartsWithNul", "nulfirst.php", "<?php echo \"\\0reason\"; exit(2);",
          VDebug::DBG3, false,
