@@ -41,8 +41,7 @@ TEST_P(DuplicateNames, TheFirstStaysAndTheSecondIsClosed)
     const std::string second = std::filesystem::canonical(dir.file("second/x.so"));
     const std::string third = std::filesystem::canonical(dir.file("third/y.so"));
     const char* option = GetParam().option;
-    HostProcess host(dir.path(),
-                     {"--sapi", "cli", option, first, option, second, option, third},
+    HostProcess host(dir.path(), {"--sapi", "cli", option, first, option, second, option, third},
                      {recordingInto(dir.file("opened"))});
     ASSERT_TRUE(waitUntil([&] {
         return openedFiles(recordedOpenings(dir.file("opened"))) ==
@@ -58,10 +57,10 @@ TEST_P(DuplicateNames, TheFirstStaysAndTheSecondIsClosed)
 
 INSTANTIATE_TEST_SUITE_P(
     LoadedNames, DuplicateNames,
-    testing::Values(
-        DuplicateCase{"Module", "--extension", "Core warning: Module 'x.so' already loaded\n"},
-        DuplicateCase{"EngineExtension", "--engine-extension",
-                      "Cannot load x.so - it was already loaded\n"}),
+    testing::Values(DuplicateCase{"Module", "--extension",
+                                  "Core warning: Module 'x.so' already loaded\n"},
+                    DuplicateCase{"EngineExtension", "--engine-extension",
+                                  "Cannot load x.so - it was already loaded\n"}),
     [](const testing::TestParamInfo<DuplicateCase>& info) { return info.param.name; });
 
 } // namespace

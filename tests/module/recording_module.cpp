@@ -38,7 +38,7 @@ __attribute__((noinline)) const char* recordingModuleHelper(void)
 
 } // extern "C"
 
-// The engine-extension record under a name of this object's own, which its start-up fills in
+// The engine-extension record under a name of this object's own, which its opening fills in
 // whatever the binding: a reference to the exported name could reach another copy's record.
 static vorl_extension ownExtensionRecord asm("recording_own_extension_record"){};
 
