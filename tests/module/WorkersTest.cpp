@@ -38,6 +38,20 @@ protected:
         })) << installation.log();
     }
 
+    // A worker's shutdown line, and the master's, which kills the runner child.
+    std::string notCreatorLine() const
+    {
+        return "[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. This process is not the creator of "
+               "the VorlTarvish " +
+               std::to_string(runner) + " \n";
+    }
+    std::string runnerKilledLine() const
+    {
+        return "[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. Signaling VorlTarvish child process to "
+               "terminate [PID: " +
+               std::to_string(runner) + " ] \n";
+    }
+
     Installation installation;
     HostProcess host{installation.path(), Installation::hostArguments({"--workers", "2"})};
     pid_t runner = 0;
@@ -46,10 +60,7 @@ protected:
 
 TEST_F(Workers, ShutDownWithoutTouchingTheRunnerChild)
 {
-    const std::string notCreator =
-        "[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. This process is not the creator of the "
-        "VorlTarvish " +
-        std::to_string(runner) + " \n";
+    const std::string notCreator = notCreatorLine();
     kill(workers[0], SIGTERM);
     ASSERT_TRUE(waitUntil([&] { return installation.logContains(notCreator); }));
     // The runner child survives the worker's shutdown and goes on running scripts.
@@ -64,9 +75,7 @@ TEST_F(Workers, ShutDownWithoutTouchingTheRunnerChild)
     EXPECT_TRUE(nothingLeftWithin());
     const std::string log = installation.log();
     EXPECT_EQ(2u, occurrences(log, notCreator));
-    const std::string killed = "[Vorl Tarvish <TS> DBG1] MSHUTDOWN called. Signaling VorlTarvish "
-                               "child process to terminate [PID: " +
-                               std::to_string(runner) + " ] \n";
+    const std::string killed = runnerKilledLine();
     ASSERT_EQ(1u, occurrences(log, killed));
     // The master's shutdown comes last, after both workers have ended.
     EXPECT_EQ(log.size() - killed.size(), log.rfind(killed));
@@ -84,11 +93,8 @@ TEST_F(Workers, AStoppedWorkerHoldsTheMastersShutdownForTheGraceTimeOnly)
     EXPECT_TRUE(nothingLeftWithin())
         << "workers " << workers[0] << " and " << workers[1] << ", runner child " << runner;
     const std::string log = installation.log();
-    EXPECT_EQ(1u, occurrences(log, "This process is not the creator")) << log;
-    EXPECT_EQ(1u, occurrences(log, "MSHUTDOWN called. Signaling VorlTarvish child process to "
-                                   "terminate [PID: " +
-                                       std::to_string(runner) + " ] \n"))
-        << log;
+    EXPECT_EQ(1u, occurrences(log, notCreatorLine())) << log;
+    EXPECT_EQ(1u, occurrences(log, runnerKilledLine())) << log;
 }
 
 TEST_F(Workers, EndWithAMasterKilledOutright)
